@@ -1,0 +1,15 @@
+// The application shell: start-up, the run, and shutdown.
+#pragma once
+
+void main_set_args(int argc, char** argv);
+int main_argc();
+char** main_argv();
+
+// Opens the window and everything the game needs, then switches to the
+// first screen. Returns 1, or -1 when the game cannot start (the reason has
+// been printed).
+int app_state_init();
+// Runs the framework loop until the player quits.
+int app_run();
+// Saves what must survive the run.
+void app_state_exit();

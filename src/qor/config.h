@@ -1,0 +1,32 @@
+// Every fixed limit of the framework, in one place.
+#pragma once
+
+#include <cstddef>
+
+
+// Main loop
+constexpr unsigned QOR_DEFAULT_LOGIC_RATE = 60;  // ticks per second
+constexpr int QOR_MAX_CATCHUP_TICKS = 4;         // ticks run per loop pass at most
+
+// Input
+constexpr int K_COUNT_LIMIT = 98;           // framework key codes 0..97
+constexpr int INPUT_QUEUE_SIZE = 256;       // queued platform events (ring)
+constexpr int INPUT_HISTORY_SIZE = 256;     // key history (ring, 8-bit index)
+constexpr int INPUT_POINTER_COUNT = 20;     // mouse pointer slots
+constexpr int INPUT_JOY_COUNT = 8;          // joystick slots
+constexpr int INPUT_JOY_AXES = 16;          // axes per joystick record
+constexpr int INPUT_JOY_BUTTONS = 256;      // button state bytes per record
+constexpr int INPUT_JOY_HATS = 9;           // hats per joystick record
+
+// Files and paths
+constexpr std::size_t QOR_PATH_MAX = 1032;  // every built path fits this or fails
+
+// Platform messages
+constexpr int PLAT_MSG_POOL_SIZE = 16;
+constexpr int PLAT_MSG_PAYLOAD = 64;        // bytes of payload per message
+
+// Drawing
+constexpr int SINE_TABLE_SIZE = 8192;
+constexpr int POLY_MAX_PENDING = 64;        // points of one polygon
+constexpr int POLY_MAX_VERTICES = 10000;    // polygon vertices per frame
+constexpr int POLY_MAX_INDICES = 15000;     // polygon indices per frame

@@ -1,0 +1,10 @@
+#include "qor/core/check.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void qor_check_failed(const char* expr, const char* file, int line) {
+  std::fprintf(stderr, "check failed: \"%s\" in %s:%d\n", expr, file, line);
+  std::fflush(stderr);
+  std::abort();
+}

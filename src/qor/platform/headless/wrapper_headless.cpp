@@ -1,0 +1,153 @@
+// The headless platform: the same interface as the SDL one, with no window,
+// no devices and a clock under the caller's control.
+#include <pthread.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "qor/audio/mixer.h"
+#include "qor/gfx/draw.h"
+#include "qor/input/input.h"
+#include "qor/platform/headless/headless.h"
+#include "qor/platform/wrapper.h"
+
+namespace {
+
+struct Headless {
+  uint64_t ms = 0;            // the clock
+  int display_w = 640;
+  int display_h = 480;
+  int desktop_w = 1920;
+  int desktop_h = 1080;
+  int fullscreen = 0;
+  int flips = 0;
+  int joy_count = 0;
+  int audio_available = 1;
+  int audio_open = 0;
+  int audio_rate = 0;
+  void (*event_hook)() = nullptr;
+  char* clipboard = nullptr;  // malloc'd copy
+};
+Headless h;
+
+}  // namespace
+
+void headless_set_ms(uint64_t ms) { h.ms = ms; }
+void headless_advance_ms(uint64_t ms) { h.ms += ms; }
+uint64_t headless_ms() { return h.ms; }
+void headless_set_desktop(int w, int hh) {
+  h.desktop_w = w;
+  h.desktop_h = hh;
+}
+int headless_flips() { return h.flips; }
+void headless_set_event_hook(void (*hook)()) { h.event_hook = hook; }
+void headless_set_joy_count(int n) { h.joy_count = n < 0 ? 0 : (n > INPUT_JOY_COUNT ? INPUT_JOY_COUNT : n); }
+void headless_set_audio_available(int available) { h.audio_available = available; }
+void headless_reset() {
+  std::free(h.clipboard);
+  h = Headless{};
+}
+
+int wrapper_init() { return 1; }
+
+void wrapper_exit() {
+  wrapper_sound_exit();
+  h.joy_count = 0;
+}
+
+int wrapper_set_graphics(int w, int hh, int, int fullscreen) {
+  h.display_w = w ? w : h.desktop_w;
+  h.display_h = hh ? hh : h.desktop_h;
+  if (!fullscreen && (w == 0 || hh == 0)) {
+    h.display_w /= 2;
+    h.display_h /= 2;
+  }
+  h.fullscreen = fullscreen;
+  draw_reset();
+  wrapper_reset_opengl_matrix(0, 0);
+  return 1;
+}
+
+int wrapper_set_fullscreen(int on) {
+  if ((on != 0) == (h.fullscreen != 0)) return 1;
+  return wrapper_set_graphics(h.display_w, h.display_h, 0, on);
+}
+
+void wrapper_flip_screen() { h.flips++; }
+int wrapper_display_w() { return h.display_w; }
+int wrapper_display_h() { return h.display_h; }
+int wrapper_desktop_w() { return h.desktop_w; }
+int wrapper_desktop_h() { return h.desktop_h; }
+int wrapper_fullscreen() { return h.fullscreen; }
+void wrapper_show_cursor(int) {}
+
+double wrapper_get_seconds() { return static_cast<double>(h.ms) / 1000.0; }
+uint32_t wrapper_get_ticks(unsigned rate) {
+  return static_cast<uint32_t>(static_cast<unsigned __int128>(h.ms) * rate / 1000u);
+}
+int wrapper_set_logic_rate(unsigned) { return 0; }
+void wrapper_yield() { h.ms += 1; }
+void wrapper_delay(double seconds) {
+  if (seconds > 0) h.ms += static_cast<uint64_t>(seconds * 1000.0);
+}
+
+void wrapper_handle_events() {
+  if (h.event_hook) h.event_hook();
+}
+int wrapper_joy_count() { return h.joy_count; }
+JoyState* wrapper_check_joy(int slot) {
+  if (slot < 0 || slot >= INPUT_JOY_COUNT) return nullptr;
+  return input_joy(slot);
+}
+
+int wrapper_sound_init(int rate, int frames) {
+  if (rate == 0 && frames == 0 && h.audio_open) return 2;
+  if (!h.audio_available) return -1;
+  h.audio_rate = rate ? rate : AUDIO_DEFAULT_RATE;
+  mixaudio_set_rate(h.audio_rate);
+  h.audio_open = 1;
+  return 1;
+}
+void wrapper_sound_exit() { h.audio_open = 0; }
+int wrapper_sound_rate() { return h.audio_open ? h.audio_rate : 0; }
+void wrapper_audio_lock() {}
+void wrapper_audio_unlock() {}
+
+void* wrapper_run_thread(wrapper_thread_fn fn, void* data) {
+  struct Start {
+    wrapper_thread_fn fn;
+    void* data;
+  };
+  auto* start = static_cast<Start*>(std::malloc(sizeof(Start)));
+  if (!start) return nullptr;
+  start->fn = fn;
+  start->data = data;
+  auto* thread = static_cast<pthread_t*>(std::malloc(sizeof(pthread_t)));
+  if (!thread) {
+    std::free(start);
+    return nullptr;
+  }
+  auto body = [](void* arg) -> void* {
+    Start s = *static_cast<Start*>(arg);
+    std::free(arg);
+    s.fn(s.data);
+    return nullptr;
+  };
+  if (pthread_create(thread, nullptr, body, start) != 0) {
+    std::free(start);
+    std::free(thread);
+    return nullptr;
+  }
+  pthread_detach(*thread);
+  return thread;
+}
+
+int wrapper_set_clipboard_text(const char* text) {
+  std::free(h.clipboard);
+  h.clipboard = text ? strdup(text) : nullptr;
+  return 0;
+}
+int wrapper_copy_data_to_clipboard(int, const char* text) { return wrapper_set_clipboard_text(text); }
+char* wrapper_clipboard_text() { return strdup(h.clipboard ? h.clipboard : ""); }
+void wrapper_free_text(char* text) { std::free(text); }
+int wrapper_is_clipboard_text() { return h.clipboard && h.clipboard[0] ? 1 : 0; }

@@ -1,0 +1,93 @@
+// The platform layer: the only code that talks to SDL2, to OpenGL context
+// set-up and to the operating system's folders.
+//
+// Two implementations exist: platform/sdl (the real program) and
+// platform/headless (tests, the simulator, benchmarks: no window, a clock the
+// caller sets). Everything above this header sees plain integers, floats and
+// framework key codes.
+#pragma once
+
+#include <cstdint>
+
+struct JoyState;  // qor/input/input.h
+
+// --- Window and graphics ----------------------------------------------------
+int wrapper_init();   // 1 on success, -1 when the platform cannot start
+void wrapper_exit();
+// Creates or re-creates the window (the GL context is kept across
+// re-creation). 0 for w or h means the desktop size (halved when windowed).
+// 1 on success, -1 when no window or GL context could be made.
+int wrapper_set_graphics(int w, int h, int reserved, int fullscreen);
+int wrapper_set_fullscreen(int on);
+void wrapper_reset_opengl_matrix(int w, int h);
+void wrapper_flip_screen();
+int wrapper_display_w();
+int wrapper_display_h();
+int wrapper_desktop_w();
+int wrapper_desktop_h();
+int wrapper_fullscreen();
+void wrapper_show_cursor(int on);
+
+// --- Time ---------------------------------------------------------------------
+double wrapper_get_seconds();           // seconds since the platform started
+uint32_t wrapper_get_ticks(unsigned rate);  // floor(ms * rate / 1000), low 32 bits
+int wrapper_set_logic_rate(unsigned rate);  // 0 = accepted
+void wrapper_yield();                   // sleep about 1 ms
+void wrapper_delay(double seconds);
+
+// --- Events and joysticks -----------------------------------------------------
+void wrapper_handle_events();           // platform events -> input queue
+int wrapper_joy_count();
+JoyState* wrapper_check_joy(int slot);  // null for slots outside 0..7
+
+// --- Audio device -------------------------------------------------------------
+// Opens the device (signed 16-bit, stereo) with the framework's mixaudio as
+// its callback. 1 when opened, 2 when (0, 0) finds it already open, -1 when
+// no device could be opened (the game then runs silent).
+int wrapper_sound_init(int rate, int frames);
+void wrapper_sound_exit();
+int wrapper_sound_rate();   // the rate the device was opened with, 0 if none
+
+// --- Audio device lock ----------------------------------------------------------
+// Held by the main loop around each tick's update so the audio callback never
+// sees a half-written patch. No-ops while no device is open.
+void wrapper_audio_lock();
+void wrapper_audio_unlock();
+
+// --- Other services -------------------------------------------------------------
+using wrapper_thread_fn = int (*)(void*);
+void* wrapper_run_thread(wrapper_thread_fn fn, void* data);
+int wrapper_set_clipboard_text(const char* text);
+int wrapper_copy_data_to_clipboard(int reserved, const char* text);
+int wrapper_copy_file_to_clipboard();
+char* wrapper_clipboard_text();         // caller frees with wrapper_free_text
+void wrapper_free_text(char* text);
+int wrapper_is_clipboard_text();
+int wrapper_tweet_start();
+int wrapper_tweet_add_text(const char* text);
+int wrapper_tweet_add_url(const char* url);
+int wrapper_tweet_finish();
+int wrapper_open_url(const char* url);
+// Assembles "command arg1 arg2 ..." into a bounded buffer and returns 0
+// without running anything: this platform never starts other programs.
+int wrapper_call_ex(const char* command, int count, const char* const* arguments);
+int wrapper_call();
+const char* wrapper_last_call();        // the command last assembled
+void wrapper_stop_audio_stream();
+void wrapper_start_audio_stream();
+int wrapper_file_dir_walk();
+int wrapper_mkdir(const char* path);    // 0 on success or when it already exists
+
+// --- Paths (platform/common/wrapper_file.cpp) -----------------------------------
+// Data files: the folder holding data/ next to the program, else "./".
+const char* wrapper_file_data_path();
+// Per-user folders; empty string when no save folder could be made (the game
+// then runs without saving).
+const char* wrapper_file_save_path();
+const char* wrapper_file_temp_path();
+const char* wrapper_file_doc_path();
+// Tells the path module where the program lives (from argv[0] or the
+// platform), so data/ is found beside it. Call before the first path request.
+void wrapper_file_set_program_dir(const char* dir);
+// Forgets the built paths so the next request builds them again (tests).
+void wrapper_file_reset_paths();
