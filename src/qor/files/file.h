@@ -49,6 +49,13 @@ int file_delete_save(const char* name);
 int file_delete_doc(const char* name);
 int file_delete_temp(const char* name);
 
+// Replaces the file at path with exactly size bytes, or leaves the old file
+// untouched: the bytes go to "<path>.tmp", are flushed to the disk, and the
+// temporary file is then renamed over path. Answers 1 on success, -1 on any
+// failure (the temporary file is removed). Works on the disk directly, not
+// through the backend table, because it needs the system's flush and rename.
+int file_write_atomic(const char* path, const void* data, std::size_t size);
+
 std::size_t file_read(FileHandle handle, void* buffer, std::size_t count);
 std::size_t file_write(FileHandle handle, const void* buffer, std::size_t count);
 long file_length(FileHandle handle);

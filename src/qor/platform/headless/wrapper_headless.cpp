@@ -9,6 +9,7 @@
 #include "qor/gfx/draw.h"
 #include "qor/input/input.h"
 #include "qor/platform/headless/headless.h"
+#include "qor/platform/common/plat_msg.h"
 #include "qor/platform/wrapper.h"
 
 namespace {
@@ -48,7 +49,10 @@ void headless_reset() {
   h = Headless{};
 }
 
-int wrapper_init() { return 1; }
+int wrapper_init() {
+  plat_msg_set_replier([](PlatMsg*) { return -1000; });
+  return 1;
+}
 
 void wrapper_exit() {
   wrapper_sound_exit();

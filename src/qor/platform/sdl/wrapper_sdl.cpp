@@ -7,6 +7,7 @@
 #include "qor/core/qor.h"
 #include "qor/gfx/draw.h"
 #include "qor/platform/sdl/sdl_platform.h"
+#include "qor/platform/common/plat_msg.h"
 #include "qor/platform/wrapper.h"
 
 namespace {
@@ -65,6 +66,9 @@ bool open_window(int w, int h, int fullscreen) {
   return true;
 }
 
+// No messages are exchanged on this platform: every request is refused.
+int refuse_message(PlatMsg*) { return -1000; }
+
 }  // namespace
 
 SDL_Window* sdl_window() { return win.window; }
@@ -90,6 +94,7 @@ int wrapper_init() {
     SDL_Quit();
     return -1;
   }
+  plat_msg_set_replier(refuse_message);
   // data/ is looked for beside the program first.
   if (char* base = SDL_GetBasePath()) {
     wrapper_file_set_program_dir(base);
