@@ -1,0 +1,69 @@
+// The match record: every variable of the match in progress, one instance,
+// reset by game_init.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/match/colours.h"
+
+struct Thing;
+
+constexpr int MAX_ROOM_SLOTS = 17;       // an arena has at most 9 rooms -> 17 slots
+constexpr int ROOM_DECORATIONS = 32;     // remains kept per room slot (ring)
+constexpr int DANGER_LIST_SIZE = 16;
+constexpr int START_COUNTDOWN_TICKS = 90;
+constexpr int END_COUNTDOWN_TICKS = 600;
+
+struct Camera {
+  float x, y;           // world pixels of the view centre
+  float shake;          // current shake amplitude, pixels
+  float shake_decay;    // factor applied to the shake each tick
+};
+
+// A remains sprite left in a room.
+struct Decoration {
+  float x, y;           // whole world pixels
+  Rgba colour;
+  int sprite;           // sprite id
+  int mirror;
+};
+
+struct RoomDecorations {
+  std::array<Decoration, ROOM_DECORATIONS> ring;
+  int next;             // entry written next (mod 32)
+};
+
+struct GameState {
+  int game_started;             // 0 until the first start countdown began
+  int start_countdown;          // ticks left; no commands while it runs
+  int end_countdown;            // 0 while playing; counts down to the menu
+  int game_active_room;         // room slot of the fight (0 .. 2N-2)
+  int game_old_active_room;     // the active room as last handled; -1 after set-up
+  Thing* player[2];             // the fighters (null while absent)
+  Thing* leader;                // who may advance, or null
+  Thing* loser;                 // killed last, or null
+  int freeze;                   // global hit-stop, ticks
+  Palette palette;              // current room palette (colour1 .. colourspecial2)
+  Palette old_palette;          // the palette being blended from
+  int lerp_time;                // ticks left of the palette blend (30 -> 0)
+  int game_do_lerp_colours;     // request: take the active room's palette next tick
+  int waterfall_count;          // waterfall cells in the active room, last room tick
+  int score_shudder[2];         // 120 after a point, counting down
+  int crowd_timer;              // crowd excitement 0..360
+  int chant_timer;              // ticks to the next chant step
+  int chant_step;               // 0..3
+  unsigned last_cheer;          // framework ticks of the last cheer / murmur
+  unsigned last_murmur;
+  int game_level;               // random per match (music input)
+  int seed;                     // random per match (seed colour hue)
+  std::array<Thing*, DANGER_LIST_SIZE> danger_things;
+  int danger_count;
+  tinter_fn tinter;             // backdrop tint routine
+  int resumed;                  // 1 for one tick after the pause menu closes
+  uint32_t game_ticks;          // +1 at the end of every match update
+  Camera camera;
+  std::array<RoomDecorations, MAX_ROOM_SLOTS> room_info;
+};
+
+extern GameState game;
