@@ -30,3 +30,12 @@ constexpr int SINE_TABLE_SIZE = 8192;
 constexpr int POLY_MAX_PENDING = 64;        // points of one polygon
 constexpr int POLY_MAX_VERTICES = 10000;    // polygon vertices per frame
 constexpr int POLY_MAX_INDICES = 15000;     // polygon indices per frame
+
+// Texture atlas, sprites and text
+constexpr int ATLAS_COUNT = 16;             // atlas records (the game uses record 0)
+constexpr int ATLAS_DEFAULT_SIDE = 512;     // texture side when none is asked for
+constexpr int ATLAS_MAX_SIDE = 4096;        // largest texture side accepted (texel coords are int16)
+constexpr int SPRITE_TABLE_SIZE = 8192;     // sprite records; ids are masked with SIZE - 1
+constexpr int SPRITE_BATCH_GROW = 64;       // quads added when a batch buffer grows
+constexpr int SPRITE_BATCH_LIMIT = 10000;   // quads per batch between flushes
+constexpr int GLYPHS_TEXT_MAX = 255;        // characters plotted from one zero-terminated text

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "qor/core/intro.h"
+#include "qor/gfx/atlas.h"
 #include "qor/gfx/draw.h"
 #include "qor/gfx/turtle.h"
 #include "qor/input/input.h"
@@ -87,6 +88,7 @@ int qor_init() {
   rnd_seed(static_cast<uint32_t>(std::time(nullptr)));
   input_init();
   if (wrapper_init() < 0) return -1;
+  atlas_init();
   init_sine_table();
   turtle_home();
   qor_set_logic_rate(QOR_DEFAULT_LOGIC_RATE);
@@ -134,6 +136,7 @@ int qor_run(int once) {
 
 void qor_exit() {
   if (!q.initialised) return;
+  atlas_exit();
   wrapper_exit();
   q.initialised = 0;
 }
