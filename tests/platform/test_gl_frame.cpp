@@ -2,8 +2,10 @@
 // a frame drawn through the backend is read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
+#include "qor/core/intro.h"
 #include "qor/core/qor.h"
 #include "qor/gfx/draw.h"
 #include "qor/gfx/poly.h"
@@ -92,6 +94,31 @@ TEST_F(GlFrame, TexturedQuadIn5551WithAlphaCutout) {
   EXPECT_EQ(at(px, 80, 100)[1], 132);  // 16/31 of 255, as 5551 reads back
   EXPECT_EQ(at(px, 240, 100)[0], 0) << "alpha 0 leaves the background";
   backend_delete_texture(tex);
+}
+
+}  // namespace
+
+namespace {
+
+// The framework's intro screen: shades of pure green only, the triangles
+// standing out from the pulsing background.
+TEST_F(GlFrame, IntroDrawsGreenTrianglesOnGreen) {
+  state_switch(qor_intro_state());
+  state_render();
+  std::vector<uint8_t> px(320 * 200 * 4);
+  ASSERT_EQ(backend_read_pixels(320, 200, px.data()), 1);
+  int non_green = 0;
+  std::set<int> greens;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    if (px[i] > 2 || px[i + 2] > 2) non_green++;
+    greens.insert(px[i + 1]);
+  }
+  EXPECT_EQ(non_green, 0);
+  EXPECT_GE(greens.size(), 2u);
+  // The centre is where the three triangles meet.
+  const uint8_t* centre = &px[(100 * 320 + 160) * 4];
+  const uint8_t* corner = &px[(2 * 320 + 2) * 4];
+  EXPECT_NE(centre[1], corner[1]);
 }
 
 }  // namespace

@@ -2,14 +2,22 @@
 
 #include <cstdio>
 
-#include "qor/core/intro.h"
+#include "game/app/commands.h"
+#include "game/app/greetz.h"
+#include "game/app/layout.h"
+#include "game/app/preview_state.h"
+#include "game/app/settings.h"
+#include "game/app/shell.h"
+#include "game/match/colours.h"
+#include "game/render/gfx.h"
 #include "qor/core/qor.h"
+#include "qor/gfx/turtle.h"
+#include "qor/platform/wrapper.h"
 
 namespace {
 
 constexpr const char* APP_NAME = "vintrelplus";
-constexpr int WINDOW_W = 960;   // 240 x 160 view at scale 4
-constexpr int WINDOW_H = 640;
+constexpr int AUDIO_RATE = 22050;
 
 struct Args {
   int argc = 0;       // stored, not interpreted
@@ -28,15 +36,54 @@ int main_argc() { return args.argc; }
 char** main_argv() { return args.argv; }
 
 int app_state_init() {
-  if (qor_graphics(WINDOW_W, WINDOW_H, 0, 0) < 0) {
+  qor_set_app_name(APP_NAME);
+  qor_init_audio_stream(AUDIO_RATE, 0);
+  qor_enable_synth(1);
+  qor_set_logic_rate(60);
+  wrapper_show_cursor(0);
+  shell_reset();
+
+  settings_set_defaults();
+  main_setup_default_mappings();
+  settings_load();
+
+  const int window = settings[SET_FULLSCREEN]
+                         ? main_set_fullscreen(1)
+                         : main_set_window(settings[SET_WINDOW_W], settings[SET_WINDOW_H]);
+  if (window < 0) {
     std::fprintf(stderr, "%s: cannot open the game window\n", APP_NAME);
     return -1;
   }
-  // Until the menus exist the framework's intro is the first screen.
-  state_switch(qor_intro_state());
+  // The stored size is remembered as read, before any clamping.
+  main_set_remembered(settings[SET_WINDOW_W], settings[SET_WINDOW_H]);
+  adjust_layout();
+
+  game_set_player_colour_index(0, 0, settings[SET_P1_COLOUR0]);
+  game_set_player_colour_index(0, 1, settings[SET_P1_COLOUR1]);
+  game_set_player_colour_index(1, 0, settings[SET_P2_COLOUR0]);
+  game_set_player_colour_index(1, 1, settings[SET_P2_COLOUR1]);
+
+  if (load_gfx() == GFX_SPRITES_MISSING) return -1;
+  greetz_load();
+  // The stored sound switch is honoured from the start.
+  qor_enable_synth(settings[SET_SOUND] ? 1 : 0);
+  turtle_reset();
+  state_switch(preview_state());
   return 1;
 }
 
 int app_run() { return qor_run(0); }
 
-void app_state_exit() {}
+int save_settings() {
+  settings[SET_FULLSCREEN] = wrapper_fullscreen();
+  settings[SET_P1_COLOUR0] = game_player_colour_index(0, 0);
+  settings[SET_P1_COLOUR1] = game_player_colour_index(0, 1);
+  settings[SET_P2_COLOUR0] = game_player_colour_index(1, 0);
+  settings[SET_P2_COLOUR1] = game_player_colour_index(1, 1);
+  settings[SET_WINDOW_W] = main_remembered_w();
+  settings[SET_WINDOW_H] = main_remembered_h();
+  return settings_write_file();
+}
+
+void app_state_save() { save_settings(); }
+void app_state_exit() { save_settings(); }

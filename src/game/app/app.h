@@ -13,3 +13,6 @@ int app_state_init();
 int app_run();
 // Saves what must survive the run.
 void app_state_exit();
+void app_state_save();
+// Writes the settings file with the current display mode and colours.
+int save_settings();

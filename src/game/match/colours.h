@@ -42,6 +42,10 @@ void game_inc_player_colour_ex(int fighter, int second, int step);
 // The animated colour 13, recomputed from the match tick.
 void game_update_animated_colour(unsigned ticks);
 
+// 1 once the match's first start countdown began (the palette is dimmed
+// before that, behind the menus).
+int game_is_started();
+
 Rgb game_vintrel_colour();
 Rgb game_not_vintrel_colour();
 Rgba game_seed_colour();

@@ -68,9 +68,12 @@ void sync_joysticks() {
   recount();
 }
 
+// The record of the device's slot, or null for a device that holds no slot:
+// an unplugged pad's last events (SDL releases its buttons and centres its
+// axes) can arrive after its slot was closed and must reach no other pad.
 JoyState* joy_for(SDL_JoystickID id) {
   const int slot = slot_of_instance(id);
-  return input_joy(slot < 0 ? 0 : slot);
+  return slot < 0 ? nullptr : input_joy(slot);
 }
 
 void queue(int state, int key, int index, float x = 0, float y = 0) {
@@ -137,28 +140,31 @@ void handle_event(const SDL_Event& e) {
       queue(INPUT_PRESS, K_MOUSE, e.wheel.y > 0 ? 3 : 4);
       break;
     case SDL_JOYAXISMOTION:
-      if (e.jaxis.axis < INPUT_JOY_AXES) {
+      if (JoyState* js = joy_for(e.jaxis.which); js && e.jaxis.axis < INPUT_JOY_AXES) {
         float v = e.jaxis.value / 32767.0f;
         v = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-        joy_for(e.jaxis.which)->axes[e.jaxis.axis] = v;
+        js->axes[e.jaxis.axis] = v;
       }
       break;
     case SDL_JOYHATMOTION:
-      if (e.jhat.hat < INPUT_JOY_HATS) {
-        JoyHat& hat = joy_for(e.jhat.which)->hats[e.jhat.hat];
+      if (JoyState* js = joy_for(e.jhat.which); js && e.jhat.hat < INPUT_JOY_HATS) {
+        JoyHat& hat = js->hats[e.jhat.hat];
         const Uint8 v = e.jhat.value;
         hat.y = (v & SDL_HAT_UP) ? -1 : ((v & SDL_HAT_DOWN) ? 1 : 0);
         hat.x = (v & SDL_HAT_LEFT) ? -1 : ((v & SDL_HAT_RIGHT) ? 1 : 0);
       }
       break;
     case SDL_JOYBUTTONDOWN:
-      joy_for(e.jbutton.which)->buttons[e.jbutton.button] |= INPUT_WENT_DOWN | INPUT_HELD;
+      if (JoyState* js = joy_for(e.jbutton.which)) {
+        js->buttons[e.jbutton.button] |= INPUT_WENT_DOWN | INPUT_HELD;
+      }
       break;
-    case SDL_JOYBUTTONUP: {
-      uint8_t& b = joy_for(e.jbutton.which)->buttons[e.jbutton.button];
-      b = static_cast<uint8_t>((b & ~INPUT_HELD) | INPUT_WENT_UP);
+    case SDL_JOYBUTTONUP:
+      if (JoyState* js = joy_for(e.jbutton.which)) {
+        uint8_t& b = js->buttons[e.jbutton.button];
+        b = static_cast<uint8_t>((b & ~INPUT_HELD) | INPUT_WENT_UP);
+      }
       break;
-    }
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
       joys.changed = true;

@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+
+#include "game/match/colours.h"
+#include "game/match/game_state.h"
+#include "game/render/gfx.h"
+#include "game/world/map.h"
+#include "game/world/tiledef.h"
+#include "qor/gfx/atlas.h"
+#include "qor/gfx/sprite.h"
+#include "qor/gfx/sprite_batch.h"
+#include "qor/gfx/turtle.h"
+#include "qor/util/sine.h"
+
+namespace {
+
+constexpr int ROOM_W = 33, ROOM_H = 12, SLOTS = 9;
+constexpr int SCALE = 4;
+constexpr int VIEW_W = 240 * SCALE, VIEW_H = 160 * SCALE;
+
+// A stand-in tile sheet of plain 16 x 16 records in atlas 0.
+void make_tile_sheet() {
+  sprites_reset();
+  for (int i = 0; i < 128; i++) {
+    Sprite* s = sprite_alloc();
+    s->x = static_cast<int16_t>((i % 16) * 32);
+    s->y = static_cast<int16_t>((i / 16) * 32);
+    s->w = s->h = 16;
+    s->cell_w = s->cell_h = 16;
+    s->atlas = atlas_get(0);
+  }
+  tiles_id = 0;
+}
+
+// A strip of rooms laid by hand: floor and ceiling bands, brick background
+// with pillars, a lamp row in front and a crowd row behind.
+void build_map() {
+  tiledef_init();
+  map_init(SLOTS * ROOM_W, ROOM_H);
+  map_set_tile_base(tiles_id, 16, 16);
+  map_set_view(VIEW_W, VIEW_H);
+  map_clear_to(TILE_EMPTY);
+  for (int x = 0; x < SLOTS * ROOM_W; x++) {
+    for (int y = 0; y < ROOM_H; y++) {
+      TileCell* c = nullptr;
+      if (y == 0) c = map_set_tile(x, y, TILE_CEILING);
+      else if (y >= 10) c = map_set_tile(x, y, y == 10 ? TILE_FLOOR : TILE_WALL);
+      else if (y == 1 && x % 5 == 0) c = map_set_tile(x, y, TILE_CHANDELIER);
+      else if (y == 2 && x % 3 == 0) c = map_set_tile(x, y, TILE_CROWD);
+      else if (x % 7 == 0) (c = map_set_tile(x, y, TILE_PILLAR))->frame = 38;
+      else if ((x * 5 + y * 3) % 3 == 0) (c = map_set_tile(x, y, TILE_BG))->frame = 45;
+      if (c) c->param = static_cast<uint8_t>((x ^ y) & 1);
+    }
+  }
+}
+
+// One frame's three map passes for the middle of the strip: behind, normal,
+// in front. Only batch filling is measured; the batch is emptied between
+// frames without being handed to the backend.
+void BM_map_draw_three_layers(benchmark::State& state) {
+  init_sine_table();
+  make_tile_sheet();
+  game = GameState{};
+  game.game_started = 1;
+  Palette p = {};
+  for (Rgb& c : p.c) c = Rgb{0.6f, 0.5f, 0.4f};
+  colours_set(p);
+  build_map();
+  tiledef_update();
+  const float cx = SLOTS * ROOM_W * 16 * 0.5f + 7.5f, cy = ROOM_H * 16 * 0.5f;
+  game.camera.y = cy;
+  SpriteBatch& batch = atlas_get(0)->batches[SPRITE_BATCH_NORMAL];
+  int64_t quads = 0;
+  for (auto _ : state) {
+    turtle_reset();
+    turtle_set_scale(SCALE);
+    turtle_set_pos_unscaled(VIEW_W * 0.5, VIEW_H * 0.5);
+    batch.count = 0;
+    for (int layer : {1, 0, -1}) {
+      map_set_draw_mode(layer);
+      map_draw(cx, cy);
+    }
+    quads += batch.count;
+    benchmark::DoNotOptimize(batch.quads);
+  }
+  state.counters["quads_per_frame"] =
+      benchmark::Counter(static_cast<double>(quads) / static_cast<double>(state.iterations()));
+  atlas_exit();
+  sprites_reset();
+}
+BENCHMARK(BM_map_draw_three_layers);
+
+}  // namespace

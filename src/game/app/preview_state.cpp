@@ -1,0 +1,144 @@
+#include "game/app/preview_state.h"
+
+#include <algorithm>
+
+#include "game/app/layout.h"
+#include "game/app/settings.h"
+#include "game/app/shell.h"
+#include "game/match/colours.h"
+#include "game/match/game.h"
+#include "game/match/game_state.h"
+#include "game/render/gfx.h"
+#include "game/render/text.h"
+#include "game/world/arena_rules.h"
+#include "game/world/map.h"
+#include "game/world/mapgen.h"
+#include "game/world/tiledef.h"
+#include "qor/core/qor.h"
+#include "qor/gfx/draw.h"
+#include "qor/gfx/poly.h"
+#include "qor/gfx/turtle.h"
+#include "qor/input/input.h"
+#include "qor/platform/wrapper.h"
+
+namespace {
+
+void enter();
+void update();
+void render();
+StateDef state = {enter, update, render, nullptr};
+
+struct Preview {
+  int slot = -1;   // room slot in view; -1 = the middle room
+};
+Preview view;
+
+// Palette side of a slot: [1] left of the middle room, [0] elsewhere.
+const Palette& slot_palette(int slot) {
+  const int side = slot < mapgen_room_defs() - 1 ? 1 : 0;
+  return mapgen_room_info(slot)->palette[side];
+}
+
+void centre_camera() {
+  game.camera.x = (view.slot + 0.5f) * static_cast<float>(mapgen.room_pixel_w);
+  // The view sits one tile above the room's middle height, inside the map.
+  const float lo = game_h * 0.5f;
+  const float hi = static_cast<float>(map_pixels_h()) - game_h * 0.5f;
+  game.camera.y = std::clamp(static_cast<float>(map_pixels_h()) * 0.5f - tile_h(), lo, std::max(lo, hi));
+}
+
+void build() {
+  game = GameState{};
+  game.game_old_active_room = -1;
+  game.tinter = tinter_flat;
+  game.game_started = 1;  // full brightness: this screen shows the arena itself
+  mapgen_set_view(wrapper_display_w(), wrapper_display_h());
+  tiledef_init();
+  mapgen_build_map();
+}
+
+void step_slot(int delta) {
+  const int count = game_room_count();
+  view.slot = std::clamp(view.slot + delta, 0, count - 1);
+  game.game_active_room = view.slot;
+  colours_blend_to(slot_palette(view.slot));
+  centre_camera();
+}
+
+void enter() {
+  qor_set_quit_key(K_ESC);
+  game_set_exit_state(&state);
+  preview_show(view.slot);
+}
+
+// Enter starts a match in the arena on show.
+void start_match() {
+  game_init();
+  state_switch(&game_state);
+}
+
+void update() {
+  main_update_with_buttons(3);
+  if (keydown(K_LEFT)) step_slot(-1);
+  if (keydown(K_RIGHT)) step_slot(+1);
+  if (keydown(K_UP) || keydown(K_DOWN)) {
+    arena_set_field(ArenaField::arena, arena_field(ArenaField::arena) + (keydown(K_UP) ? 1 : -1));
+    preview_show(-1);
+  }
+  if (keydown(K_ENTER) || keydown(K_SPACE)) {
+    start_match();
+    return;
+  }
+  centre_camera();
+  colours_tick();
+  tiledef_update();
+  game.game_ticks++;
+}
+
+void draw_map_layers() {
+  turtle_set_angle(0);
+  turtle_set_rgba(1, 1, 1, 1);
+  turtle_set_scale(global_scale);
+  turtle_set_pos_unscaled(wrapper_display_w() * 0.5, wrapper_display_h() * 0.5);
+  map_set_view(wrapper_display_w(), wrapper_display_h());
+  for (int layer : {1, 0, -1}) {
+    map_set_draw_mode(layer);
+    map_draw(game.camera.x, game.camera.y);
+    main_sprite_batches_draw();
+  }
+}
+
+void draw_caption() {
+  turtle_set_angle(0);
+  turtle_set_scale(global_scale);
+  turtle_set_rgba(1, 1, 1, 1);
+  turtle_set_pos_unscaled(4 * global_scale, wrapper_display_h() - 6 * global_scale);
+  plot_textf(0, "\"%s\"  room slot %d of %d", mapgen.map_name ? mapgen.map_name : "?",
+             view.slot, game_room_count());
+}
+
+void render() {
+  const Rgb bg = game_bg_colour2();
+  draw_clear(bg.r * 0.5f, bg.g * 0.5f, bg.b * 0.5f);
+  poly_draw_start();
+  draw_map_layers();
+  draw_caption();
+  poly_draw_end();
+  main_draw();
+}
+
+}  // namespace
+
+StateDef* preview_state() { return &state; }
+
+void preview_show(int slot) {
+  build();
+  const int middle = mapgen_room_defs() - 1;
+  view.slot = std::clamp(slot < 0 ? middle : slot, 0, game_room_count() - 1);
+  game.game_active_room = view.slot;
+  colours_set(slot_palette(view.slot));
+  centre_camera();
+  tiledef_update();
+}
+
+int preview_slot() { return view.slot; }

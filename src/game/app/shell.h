@@ -1,0 +1,29 @@
+// The per-tick work every screen shares: function keys, counters, pointer
+// activity, and the common overlay drawn last.
+#pragma once
+
+// Once per tick from every screen. Returns adjust_layout()'s answer: 1 when
+// the display size changed and screens should rebuild their layout.
+int main_update();
+// main_update plus pointer handling for `pointers` mouse buttons.
+int main_update_with_buttons(int pointers);
+// The common overlay, drawn at the end of every screen's render.
+void main_draw();
+
+void main_pause(int v);
+int main_is_paused();
+unsigned main_ui_ticks();            // +1 per tick while not paused
+int main_pointer_activity();         // ticks left of the mouse-activity timer
+int main_click_guard();
+void main_set_click_guard(int v);
+int main_slow_motion();              // debug: the match advances every 16th tick
+int main_atlas_view();               // debug: the atlas drawn over the screen
+
+// Key tests on this tick's key states.
+int keydown(int code);               // went down this tick
+int keyup(int code);                 // went up this tick
+int keyshift();                      // either shift held
+int keyctrl();                       // either control held
+
+// Resets the shell's counters and flags (start-up and tests).
+void shell_reset();

@@ -1,0 +1,99 @@
+// vintrelplus-sim: runs a match without a window and prints a hash of the
+// final state and the speed.
+//
+//   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE] [--record FILE]
+//
+// --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
+// 1); without it both fighters are driven by a generator seeded by --seed.
+// --record writes the stream that was sent.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/match/sim.h"
+
+namespace {
+
+constexpr int MAX_TICKS = 100000000;
+
+bool parse_int(const char* text, long long lo, long long hi, long long* out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (*end != 0 || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool read_file(const char* path, std::vector<uint8_t>* out) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  uint8_t buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->insert(out->end(), buffer, buffer + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE] [--record FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimConfig config;
+  const char* commands_path = nullptr;
+  const char* record_path = nullptr;
+  for (int i = 1; i < argc; i++) {
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long v = 0;
+    if (std::strcmp(argv[i], "--arena") == 0 && parse_int(value, -1000000, 1000000, &v)) {
+      config.arena = static_cast<int>(v);
+    } else if (std::strcmp(argv[i], "--ticks") == 0 && parse_int(value, 0, MAX_TICKS, &v)) {
+      config.ticks = static_cast<int>(v);
+    } else if (std::strcmp(argv[i], "--seed") == 0 && parse_int(value, 0, 0xFFFFFFFFll, &v)) {
+      config.seed = static_cast<uint32_t>(v);
+    } else if (std::strcmp(argv[i], "--commands") == 0 && value) {
+      commands_path = value;
+    } else if (std::strcmp(argv[i], "--record") == 0 && value) {
+      record_path = value;
+    } else {
+      return usage();
+    }
+    i++;
+  }
+  std::vector<uint8_t> commands;
+  if (commands_path) {
+    if (!read_file(commands_path, &commands)) {
+      std::fprintf(stderr, "vintrelplus-sim: cannot read %s\n", commands_path);
+      return 1;
+    }
+    config.commands = commands.data();
+    config.command_bytes = commands.size();
+  }
+  std::vector<uint8_t> record;
+  if (record_path) {
+    record.assign(static_cast<std::size_t>(config.ticks) * 2, 0);
+    config.record = record.data();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const uint64_t hash = sim_run(config);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (record_path) {
+    FILE* f = std::fopen(record_path, "wb");
+    if (!f || std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fclose(f) != 0) {
+      std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", record_path);
+      return 1;
+    }
+  }
+  std::printf("hash: %016llx\n", static_cast<unsigned long long>(hash));
+  std::printf("ticks_per_second: %.0f\n", seconds > 0 ? config.ticks / seconds : 0.0);
+  return 0;
+}

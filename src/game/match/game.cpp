@@ -1,0 +1,310 @@
+#include "game/match/game.h"
+
+#include <ctime>
+
+#include "game/app/commands.h"
+#include "game/app/settings.h"
+#include "game/app/shell.h"
+#include "game/fighters/death.h"
+#include "game/fighters/fighter_states.h"
+#include "game/fighters/movement.h"
+#include "game/fighters/thing.h"
+#include "game/match/camera.h"
+#include "game/match/colours.h"
+#include "game/match/crowd.h"
+#include "game/match/game_state.h"
+#include "game/match/win_condition.h"
+#include "game/render/remains.h"
+#include "game/world/map.h"
+#include "game/world/mapgen.h"
+#include "game/world/tiledef.h"
+#include "qor/core/qor.h"
+#include "qor/input/input.h"
+#include "qor/util/rnd.h"
+
+namespace {
+
+constexpr int PRESS_BUFFER_TICKS = 10;
+constexpr int KILL_FREEZE_TICKS = 6;
+constexpr float STICK_VERTICAL_BITS = 0.75f;  // |axis_y| beyond this sets UP / DOWN
+constexpr int PUZZLE_SHUFFLE_PERIOD = 8;
+
+struct Match {
+  game_command_fn commands = nullptr;   // null: the key mapping
+  StateDef* exit_state = nullptr;       // where a finished match returns to
+};
+Match match;
+
+uint8_t poll_key_mapping(int fighter) {
+  return static_cast<uint8_t>(main_player_poll_cmds(fighter, CMD_POLL_HELD));
+}
+
+int step_toward_zero(int v) { return v > 0 ? v - 1 : (v < 0 ? v + 1 : 0); }
+
+// Every 8th tick one random cell of the active room: puzzle tiles reshuffle.
+void shuffle_puzzle_tile() {
+  if (game.game_ticks % PUZZLE_SHUFFLE_PERIOD != 0) return;
+  const int col = MAPGEN_ROOM_W * game.game_active_room + rnd(0, MAPGEN_ROOM_W - 1);
+  const int row = rnd(0, MAPGEN_ROOM_H - 1);
+  TileCell* cell = map_tile(col, row);
+  if (!cell || cell->kind != TILE_PUZZLEY) return;
+  cell->frame = static_cast<uint8_t>(8 + rnd(0, rnd(0, 2) + 10));
+  cell->param = static_cast<uint8_t>(rnd5050());
+}
+
+void take_room_palette() {
+  if (!game.game_do_lerp_colours) return;
+  const int side = game.game_active_room < mapgen_room_defs() - 1 ? 1 : 0;
+  if (const RoomTemplate* room = mapgen_room_info(game.game_active_room)) {
+    colours_blend_to(room->palette[side]);
+  }
+  game.game_do_lerp_colours = 0;
+}
+
+void room_tick() {
+  game.waterfall_count = 0;
+  const int first = MAPGEN_ROOM_W * game.game_active_room;
+  for (int col = first; col < first + MAPGEN_ROOM_W; col++) {
+    for (int row = 0; row < MAPGEN_ROOM_H; row++) {
+      tile_action_ex(map_tile(col, row), TILE_MODE_ROOM_TICK, col, row, 0);
+    }
+  }
+}
+
+void room_change() {
+  if (game.game_active_room == game.game_old_active_room) return;
+  game.game_do_lerp_colours = 1;
+  if (game.game_started) reset_room(game.game_active_room);
+  game.game_old_active_room = game.game_active_room;
+  game.tinter = tinter_gradient3;
+  Thing* leader = game.leader;
+  if (leader && leader->health > 0) {
+    leader->health = static_cast<int8_t>(leader->health + 25 > 100 ? 100 : leader->health + 25);
+  }
+}
+
+// Step 18: the fighters' command bytes and sticks.
+void read_commands() {
+  for (int i = 0; i < 2; i++) {
+    Thing* f = game.player[i];
+    if (!f) continue;
+    const bool computer = settings[SET_P1_CPU + i] != 0;
+    if (game_is_win_condition() && f != game.leader) {
+      // The loser leaves the field while the leader finishes.
+      if (f->dead == 0) skeleton_statue(f);
+      f->cmds = 0;
+      f->dead = RESPAWN_DELAY_TICKS;
+      f->y = -100.0f;
+      f->vy = 0.0f;
+    }
+    if (!computer) {
+      const Thing* opponent = player_opponent(f);
+      const bool opponent_finishing =
+          opponent && opponent == game.leader && player_is_win_condition(opponent);
+      if (!opponent_finishing) {
+        const uint8_t cmds = (match.commands ? match.commands : poll_key_mapping)(i);
+        f->axis_x = static_cast<float>(main_cmd_axis_x(cmds));
+        f->axis_y = static_cast<float>(main_cmd_axis_y(cmds));
+        if ((cmds & CMD_JUMP) && !(f->cmds & CMD_JUMP)) f->jump_press = PRESS_BUFFER_TICKS;
+        if ((cmds & CMD_ATTACK) && !(f->cmds & CMD_ATTACK)) f->attack_press = PRESS_BUFFER_TICKS;
+        if (game.resumed) {
+          // The press that closed the pause menu does nothing.
+          if (f->jump_press == PRESS_BUFFER_TICKS) f->jump_press = 0;
+          if (f->attack_press == PRESS_BUFFER_TICKS) f->attack_press = 0;
+        }
+        f->cmds = cmds;
+      }
+    }
+    if (f->axis_x > 0) f->cmds |= CMD_RIGHT;
+    if (f->axis_x < 0) f->cmds |= CMD_LEFT;
+    if (f->axis_y > STICK_VERTICAL_BITS) f->cmds |= CMD_DOWN;
+    if (f->axis_y < -STICK_VERTICAL_BITS) f->cmds |= CMD_UP;
+  }
+}
+
+float clamp_axis(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
+
+void update_fighter(Thing* f) {
+  const Thing* opponent = player_opponent(f);
+  if (opponent && opponent == game.leader && player_is_win_condition(opponent)) return;
+  f->axis_x = clamp_axis(f->axis_x);
+  f->axis_y = clamp_axis(f->axis_y);
+  if (f->no_move) {
+    f->vx = f->vy = 0.0f;
+  } else {
+    player_update_movement(f);
+  }
+  player_update_logic(f);
+  f->cmds_old = f->cmds;
+}
+
+// Step 20: every thing in slot order.
+void thing_pass() {
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    Thing* t = thing_at(slot);
+    if (!t) continue;
+    if (t->freeze != 0) {
+      t->freeze = static_cast<int8_t>(step_toward_zero(t->freeze));
+      continue;
+    }
+    t->icon_timer = step_toward_zero(t->icon_timer);
+    switch (t->kind) {
+      case ThingKind::fighter:
+        update_fighter(t);
+        break;
+      case ThingKind::sword:  // loose swords fly once throwing exists
+      case ThingKind::none:
+        break;
+      case ThingKind::hazard:
+      case ThingKind::mine:
+        if (t->state_fn) {
+          if (t->cooldown > 0) t->cooldown--;
+          t->state_fn(t, 0);
+        }
+        break;
+    }
+    if (t->attack_press > 0) t->attack_press--;
+    if (t->jump_press > 0) t->jump_press--;
+  }
+}
+
+// Steps 21 and 22: impulses, deaths, body contact, events.
+void fighter_passes() {
+  for (Thing* f : game.player) {
+    if (!f) continue;
+    f->vx += f->push_x;
+    f->vy += f->push_y;
+    f->push_x = f->push_y = 0.0f;
+    if (f->health <= 0 && f->dead == 0) f->events_new |= EV_KILLED;
+  }
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    Thing* f = thing_at(slot);
+    if (!f || f->kind != ThingKind::fighter) continue;
+    if (f->events_new & EV_KILLED) {
+      f->freeze = static_cast<int8_t>(f->freeze + KILL_FREEZE_TICKS);
+      player_die(f);
+    }
+    if (f->dead == 0 && !f->ghost) player_body_contact(f);
+    if (game.danger_count < DANGER_LIST_SIZE) game.danger_things[game.danger_count++] = f;
+    if (f->freeze == 0) {
+      f->events_old = f->events;
+      f->events = f->events_new;
+      f->events_new = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void game_set_command_source(game_command_fn fn) { match.commands = fn; }
+void game_set_exit_state(StateDef* state) { match.exit_state = state; }
+
+void game_leave() {
+  if (match.exit_state) state_switch(match.exit_state);
+}
+
+void reset_room(int slot) {
+  const int first = MAPGEN_ROOM_W * slot;
+  for (int col = first; col < first + MAPGEN_ROOM_W; col++) {
+    for (int row = 0; row < MAPGEN_ROOM_H; row++) {
+      tile_action_ex(map_tile(col, row), TILE_MODE_ROOM_RESET, col, row, 0);
+    }
+  }
+}
+
+void game_inc_waterfall() { game.waterfall_count++; }
+
+double time_scale() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
+}
+
+void game_init() {
+  // Fresh match record: counters, palette and camera zero, no fighters yet.
+  game = GameState{};
+  game.game_level = mrand();
+  game.seed = mrand();
+  game.game_old_active_room = -1;
+  game.tinter = tinter_flat;
+  tiledef_init();
+  things_reset();
+  mapgen_build_map();
+  for (int i = 0; i < 2; i++) {
+    Thing* f = player_new(i);
+    if (!f) continue;
+    f->colour = game_player_colour(i, 0);
+    f->colour2 = game_player_colour(i, 1);
+    f->x += i == 0 ? -28.0f : 28.0f;
+    game.player[i] = f;
+  }
+  game.leader = game.loser = nullptr;
+  game.game_old_active_room = -1;
+  if (game.player[0] && game.player[1]) {
+    game.camera.x = (game.player[0]->x + game.player[1]->x) * 0.5f;
+    game.camera.y = (game.player[0]->y + game.player[1]->y) * 0.5f;
+  }
+  game.game_active_room =
+      mapgen.room_pixel_w > 0 ? static_cast<int>(game.camera.x / mapgen.room_pixel_w) : 0;
+  for (Thing* f : game.player) {
+    if (f) find_good_spot(f, 0);
+  }
+  tiledef_update();
+}
+
+void game_reset() { game_init(); }
+
+void game_start() {
+  if (game.game_started) {
+    game.resumed = 1;
+    return;
+  }
+  game.start_countdown = START_COUNTDOWN_TICKS;
+  reset_room(game.game_active_room);
+  do_cheer(0.5f);
+  game.game_started = 1;
+}
+
+void game_update(int active) {
+  // Function keys of the match.
+  if (keydown(K_F5) && state_current() == &game_state) {
+    game_init();
+    game_start();
+  }
+  if (keyctrl() && keydown(K_Q)) {
+    game_leave();
+    return;
+  }
+  if (main_slow_motion() && qor_ticks() % 16 != 0) return;
+  if (main_is_paused()) {
+    game.resumed = 0;
+    return;
+  }
+  shuffle_puzzle_tile();
+  take_room_palette();
+  room_tick();
+  room_change();
+  if (game.start_countdown > 0) game.start_countdown--;
+  game_update_animated_colour(game.game_ticks);
+  if (game.end_countdown > 0) {
+    game.end_countdown--;
+    if ((game.end_countdown < 420 && main_check_start()) || game.end_countdown == 0) {
+      game_leave();
+      return;
+    }
+  }
+  tiledef_update();
+  colours_tick();
+  if (active && game.start_countdown == 0 && game.end_countdown == 0) read_commands();
+  game.danger_count = 0;
+  if (game.freeze != 0) {
+    game.freeze--;
+  } else {
+    thing_pass();
+    fighter_passes();
+  }
+  game_camera_follow();
+  game.game_ticks++;
+  game.resumed = 0;
+}

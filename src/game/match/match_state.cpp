@@ -1,0 +1,30 @@
+// The application state that runs a match.
+#include "game/app/shell.h"
+#include "game/match/game.h"
+#include "game/render/scene.h"
+#include "qor/core/qor.h"
+#include "qor/input/input.h"
+
+namespace {
+
+void enter() {
+  qor_set_quit_key(0);  // Escape leaves the match instead of the program
+  game_start();
+}
+
+void update() {
+  main_update_with_buttons(3);
+  if (keydown(K_ESC)) {
+    // The pause menu takes this key once the menus exist; until then Escape
+    // ends the match.
+    game_leave();
+    return;
+  }
+  game_update(1);
+}
+
+void render() { game_render_frame(); }
+
+}  // namespace
+
+StateDef game_state = {enter, update, render, nullptr};

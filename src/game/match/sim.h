@@ -1,0 +1,22 @@
+// A whole match run without a window: the arena, a seed and a stream of
+// both fighters' command bytes in; a state hash out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct SimConfig {
+  int arena = 0;                     // arena index (wrapped as the builder does)
+  int ticks = 600;                   // match updates to run
+  uint32_t seed = 1;                 // the game's random generator and the command generator
+  const uint8_t* commands = nullptr; // 2 bytes a tick (fighter 0, fighter 1), or null
+  std::size_t command_bytes = 0;     // past the end both fighters send 0
+  uint8_t* record = nullptr;         // optional: receives the 2*ticks bytes sent
+};
+
+// Sets the match up on the headless platform and runs it. Returns the hash
+// of the final state.
+uint64_t sim_run(const SimConfig& config);
+// The command generator: a byte for fighter f at tick t from the seed,
+// independent of the game's own random generator.
+uint8_t sim_generated_command(uint32_t seed, int fighter, int tick);

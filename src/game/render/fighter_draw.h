@@ -1,0 +1,13 @@
+// Drawing the things of a match: fighters composed from body, colour mask
+// and sword sprites, loose swords and hazards.
+#pragma once
+
+struct Thing;
+
+// Every thing of one drawing layer (1 dead fighters, 0 fighters, -1, -2
+// striking fighters and resting swords), relative to the camera; the turtle
+// stands at the screen centre with the view's scale.
+void draw_things(int layer);
+void draw_player_body(Thing* fighter);
+void draw_player_swordfight(Thing* fighter);
+void draw_player_run(Thing* fighter);

@@ -1,0 +1,27 @@
+// Pieces shared by the arena definitions.
+#pragma once
+
+#include <cstddef>
+
+#include "game/world/mapgen.h"
+
+// Both palettes of a room. Colour order in each: colour1 (walls, floors),
+// colour2 (floor and ceiling edges, lamps), colourbg and colourbg2 (backdrop
+// and background tiles), colourwater, colourwaterh (splashes), colourspecial
+// and colourspecial2 (banners, scrolling panels, sky glow).
+struct RoomLook {
+  Palette mid_right;  // while the camera is in a copy in the middle or the right half
+  Palette left;       // while the camera is in a copy in the left half
+};
+
+// True for a text of whole 33-character rows, at least 12 of them.
+template <std::size_t N>
+constexpr bool is_room_text(const char (&)[N]) {
+  return N - 1 >= MAPGEN_ROOM_CELLS && (N - 1) % MAPGEN_ROOM_W == 0;
+}
+
+// Appends a room with its ambience and palettes; returns its record.
+RoomTemplate& arena_add_room(const char* text, int ambience, const RoomLook& look);
+// Gives a room's water the fighters' colours: fighter 1's on the middle and
+// right side, fighter 0's on the left, both with a white highlight.
+void arena_fighter_water(RoomTemplate& room);

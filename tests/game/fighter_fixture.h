@@ -1,0 +1,148 @@
+// A small hand-made arena for fighter tests: a strip of three 33 x 12 room
+// slots (a two-room arena) with a floor along row 10, the fight in the middle
+// slot, and a tick driver that runs fighters the way the match update does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/fighters/death.h"
+#include "game/fighters/fighter_states.h"
+#include "game/fighters/movement.h"
+#include "game/fighters/thing.h"
+#include "game/match/game_state.h"
+#include "game/world/arena_rules.h"
+#include "game/world/map.h"
+#include "game/world/mapgen.h"
+#include "game/world/tiledef.h"
+#include "qor/util/rnd.h"
+#include "qor/util/sine.h"
+
+class FighterArena : public ::testing::Test {
+ protected:
+  static constexpr int COLS = 99;          // three slots of 33
+  static constexpr int ROWS = 12;
+  static constexpr int TILE = 16;
+  static constexpr int FLOOR_ROW = 10;
+  static constexpr int MIDDLE = 1;         // the active room slot
+  static constexpr float ROOM_LEFT = 33.0f * TILE;  // pixel x of the middle slot
+  static constexpr float FLOOR_Y = FLOOR_ROW * TILE - FLOOR_REST_GAP;  // resting feet
+
+  void SetUp() override {
+    init_sine_table();
+    rnd_seed(1234);
+    tiledef_init();
+    arena_rules_clear();
+    arena_set_field(ArenaField::sword_limit, 4);
+    arena_set_field(ArenaField::no_vintrel_goal, 1);
+    mapgen.roomdef_count = 2;
+    mapgen.room_w = 33;
+    mapgen.map_h = ROWS;
+    mapgen.map_w = COLS;
+    ASSERT_EQ(map_init(COLS, ROWS), 1);
+    map_set_tile_base(0, TILE, TILE);
+    mapgen.room_pixel_w = 33 * TILE;
+    map_clear_to(TILE_EMPTY);
+    for (int c = 0; c < COLS; c++) {
+      map_set_tile(c, FLOOR_ROW, TILE_FLOOR);
+      map_set_tile(c, FLOOR_ROW + 1, TILE_WALL);
+    }
+    game = GameState{};
+    game.game_active_room = MIDDLE;
+    game.game_old_active_room = -1;
+    things_reset();
+    a = player_new(0);
+    b = player_new(1);
+    ASSERT_TRUE(a && b);
+    // Far apart, standing on the floor of the middle room.
+    stand(a, ROOM_LEFT + 100.0f);
+    stand(b, ROOM_LEFT + 400.0f);
+    game.camera.x = ROOM_LEFT + 264.0f;
+  }
+
+  // Puts a fighter on the floor at x, standing, as it is between two ticks:
+  // gravity has just added its step to vy.
+  static void stand(Thing* f, float x) {
+    f->x = f->old_x = x;
+    f->y = f->old_y = FLOOR_Y;
+    f->vx = 0.0f;
+    f->vy = FIGHTER_GRAVITY;
+    f->bumped = f->bumped_old = BUMP_FLOOR;
+    anim_switch_ex(f, player_anim_stance, 1);
+  }
+
+  // Places a fighter at (x, y) in the air in the given state.
+  static void hover(Thing* f, float x, float y, thing_state_fn state, int entry) {
+    f->x = f->old_x = x;
+    f->y = f->old_y = y;
+    f->vx = f->vy = 0.0f;
+    f->bumped = f->bumped_old = 0;
+    anim_switch_ex(f, state, entry);
+  }
+
+  // The command byte as the key mapping gives it: axes from the bits, and
+  // the press buffers started on new presses.
+  static void command(Thing* f, uint8_t cmds) {
+    const uint8_t fresh = cmds & ~f->cmds_old;
+    if (fresh & CMD_JUMP) f->jump_press = 10;
+    if (fresh & CMD_ATTACK) f->attack_press = 10;
+    f->cmds = cmds;
+    f->axis_x = (cmds & CMD_RIGHT) ? 1.0f : (cmds & CMD_LEFT) ? -1.0f : 0.0f;
+    f->axis_y = (cmds & CMD_DOWN) ? 1.0f : (cmds & CMD_UP) ? -1.0f : 0.0f;
+  }
+
+  // One tick of every fighter in slot order: movement, logic, impulses,
+  // deaths, body contact and the event shift.
+  static void tick() {
+    for (Thing& t : thing_pool.things) {
+      if (t.slot == 0 || t.kind != ThingKind::fighter) continue;
+      if (t.freeze) {
+        t.freeze += t.freeze > 0 ? -1 : 1;
+        continue;
+      }
+      if (t.no_move) {
+        t.vx = t.vy = 0.0f;
+      } else {
+        player_update_movement(&t);
+      }
+      player_update_logic(&t);
+      t.cmds_old = t.cmds;
+      if (t.attack_press > 0) t.attack_press--;
+      if (t.jump_press > 0) t.jump_press--;
+    }
+    for (Thing& t : thing_pool.things) {
+      if (t.slot == 0 || t.kind != ThingKind::fighter) continue;
+      t.vx += t.push_x;
+      t.vy += t.push_y;
+      t.push_x = t.push_y = 0.0f;
+      if (t.health <= 0 && !t.dead) t.events_new |= EV_KILLED;
+    }
+    for (Thing& t : thing_pool.things) {
+      if (t.slot == 0 || t.kind != ThingKind::fighter) continue;
+      if (t.events_new & EV_KILLED) {
+        t.freeze += 6;
+        player_die(&t);
+      }
+      player_body_contact(&t);
+      if (t.freeze == 0) {
+        t.events_old = t.events;
+        t.events = t.events_new;
+        t.events_new = 0;
+      }
+    }
+    game.game_ticks++;
+  }
+
+  static void ticks(int n) {
+    for (int i = 0; i < n; i++) tick();
+  }
+
+  static bool finite(const Thing* f) {
+    return std::isfinite(f->x) && std::isfinite(f->y) && std::isfinite(f->vx) &&
+           std::isfinite(f->vy);
+  }
+
+  Thing* a = nullptr;  // fighter 0, goal to the right
+  Thing* b = nullptr;  // fighter 1, goal to the left
+};

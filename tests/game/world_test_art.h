@@ -1,0 +1,33 @@
+// A stand-in tile sheet for headless world tests: plain 16 x 16 sprite
+// records in atlas 0, so every plotted tile lands as one quad in batch 0.
+#pragma once
+
+#include "game/render/gfx.h"
+#include "qor/gfx/atlas.h"
+#include "qor/gfx/sprite.h"
+#include "qor/gfx/sprite_batch.h"
+
+constexpr int TEST_TILE_SPRITES = 128;
+
+// Fills the sprite table with the stand-in sheet from id 0 on and makes it
+// the game's tile sheet.
+inline void test_tile_sheet_make() {
+  sprites_reset();
+  for (int i = 0; i < TEST_TILE_SPRITES; i++) {
+    Sprite* s = sprite_alloc();
+    s->x = static_cast<int16_t>((i % 16) * 32);
+    s->y = static_cast<int16_t>((i / 16) * 32);
+    s->w = s->h = 16;
+    s->cell_w = s->cell_h = 16;
+    s->atlas = atlas_get(0);
+  }
+  tiles_id = 0;
+}
+
+inline SpriteBatch& test_batch0() { return atlas_get(0)->batches[SPRITE_BATCH_NORMAL]; }
+
+// Centre of a plotted quad, screen pixels.
+inline void test_quad_centre(const SpriteQuad& q, float* x, float* y) {
+  *x = (q.v[0].x + q.v[1].x + q.v[2].x + q.v[3].x) * 0.25f;
+  *y = (q.v[0].y + q.v[1].y + q.v[2].y + q.v[3].y) * 0.25f;
+}
