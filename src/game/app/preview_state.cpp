@@ -9,6 +9,7 @@
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
+#include "game/render/scene.h"
 #include "game/render/text.h"
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
@@ -47,14 +48,12 @@ void centre_camera() {
   game.camera.y = std::clamp(static_cast<float>(map_pixels_h()) * 0.5f - tile_h(), lo, std::max(lo, hi));
 }
 
+// A fresh match of the selected arena with both fighters standing idle,
+// shown at full brightness.
 void build() {
-  game = GameState{};
-  game.game_old_active_room = -1;
-  game.tinter = tinter_flat;
-  game.game_started = 1;  // full brightness: this screen shows the arena itself
   mapgen_set_view(wrapper_display_w(), wrapper_display_h());
-  tiledef_init();
-  mapgen_build_map();
+  game_init();
+  game.game_started = 1;
 }
 
 void step_slot(int delta) {
@@ -91,39 +90,30 @@ void update() {
   }
   centre_camera();
   colours_tick();
+  game_update_animated_colour(game.game_ticks);
   tiledef_update();
   game.game_ticks++;
 }
 
-void draw_map_layers() {
-  turtle_set_angle(0);
-  turtle_set_rgba(1, 1, 1, 1);
-  turtle_set_scale(global_scale);
-  turtle_set_pos_unscaled(wrapper_display_w() * 0.5, wrapper_display_h() * 0.5);
-  map_set_view(wrapper_display_w(), wrapper_display_h());
-  for (int layer : {1, 0, -1}) {
-    map_set_draw_mode(layer);
-    map_draw(game.camera.x, game.camera.y);
-    main_sprite_batches_draw();
-  }
-}
-
 void draw_caption() {
+  const Turtle saved = turtle_save();
   turtle_set_angle(0);
-  turtle_set_scale(global_scale);
   turtle_set_rgba(1, 1, 1, 1);
   turtle_set_pos_unscaled(4 * global_scale, wrapper_display_h() - 6 * global_scale);
   plot_textf(0, "\"%s\"  room slot %d of %d", mapgen.map_name ? mapgen.map_name : "?",
              view.slot, game_room_count());
+  turtle_restore(saved);
 }
 
 void render() {
-  const Rgb bg = game_bg_colour2();
-  draw_clear(bg.r * 0.5f, bg.g * 0.5f, bg.b * 0.5f);
-  poly_draw_start();
-  draw_map_layers();
+  turtle_set_scale(global_scale);
+  turtle_set_angle(0);
+  turtle_set_pos_unscaled(wrapper_display_w() * 0.5, wrapper_display_h() * 0.5);
+  const Rgb bg = game_bg_colour();
+  draw_clear(bg.r, bg.g, bg.b);
+  turtle_set_rgba(1, 1, 1, 1);
+  game_render();
   draw_caption();
-  poly_draw_end();
   main_draw();
 }
 

@@ -1,6 +1,7 @@
 #include "game/app/shell.h"
 
 #include "game/app/layout.h"
+#include "game/audio/sounds.h"
 #include "game/render/gfx.h"
 #include "game/world/tiledef.h"
 #include "qor/gfx/turtle.h"
@@ -57,13 +58,19 @@ void shell_reset() { shell = Shell{}; }
 
 int main_update() {
   if (keydown(K_F2) && load_gfx_reload() != GFX_SPRITES_MISSING) tiledef_forget_animation();
-  if (keydown(K_F9)) shell.slow_motion = !shell.slow_motion;
+  if (keydown(K_F9)) {
+    shell.slow_motion = !shell.slow_motion;
+    sound_pip(shell.slow_motion ? 2.0f : 1.0f, 50.0f);
+  }
   if (keydown(K_F12)) shell.atlas_view = !shell.atlas_view;
   if (!shell.paused) shell.ui_ticks++;
   if (shell.pointer_timer > 0) shell.pointer_timer--;
   if (keydown(K_F11)) main_set_fullscreen(!main_is_fullscreen());
   if (keydown(K_F1)) main_cycle_window_size();
-  if (keydown(K_F10)) shell.paused = !shell.paused;
+  if (keydown(K_F10)) {
+    sound_pip(1.0f, 10.0f);
+    shell.paused = !shell.paused;
+  }
   return adjust_layout();
 }
 

@@ -37,3 +37,8 @@ int ceiling_action(TileCell* cell, int mode, int x, int y, int extra);
 // The scrolling texture tile: drawn at twice the size (its sprite's texture
 // window is moved every tick by tiledef_update).
 int scroll_action(TileCell* cell, int mode, int x, int y, int extra);
+// The sky glow cell (`O`) is invisible: it only marks where the glow of the
+// room's sky is; it reports itself drawn so no sprite shows.
+int sky_glow_action(TileCell* cell, int mode, int x, int y, int extra);
+// Puzzle tiles: placed with a random frame among their variants.
+int puzzley_action(TileCell* cell, int mode, int x, int y, int extra);

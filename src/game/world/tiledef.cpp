@@ -63,7 +63,7 @@ constexpr std::array<TileDef, TILE_KIND_COUNT> BASE_TABLE = {
     kind_row(9, 101, 0, 0, 0, WHITE, WHITE, nullptr),                              // 9 pool surface
     kind_row(10, 101, 0, 0, 0, WHITE, WHITE, tile_action_default),                 // 10 pool body
     kind_row(11, 22, 0, 0, 0, WHITE, WHITE, nullptr),                              // 11 spinny
-    kind_row(12, 8, 0, 0, 0, WHITE, WHITE, nullptr),                               // 12 puzzle
+    kind_row(12, 8, 0, 0, 0, WHITE, WHITE, puzzley_action),                       // 12 puzzle
     kind_row(13, 8, 0, 0, 0, WHITE, WHITE, nullptr),                               // 13 art
     kind_row(14, 23, 0, 1, -1, BLACK, WHITE, nullptr),                             // 14 high water
     kind_row(15, 23, 0, 1, 0, WHITE, WHITE, nullptr),                              // 15 water
@@ -78,7 +78,7 @@ constexpr std::array<TileDef, TILE_KIND_COUNT> BASE_TABLE = {
     kind_row(24, 0, 0, 0, 0, WHITE, WHITE, scroll_action),                         // 24 scrolling
     kind_row(25, 0, 0, 0, 0, WHITE, WHITE, colouring_action),                      // 25 pillar
     kind_row(26, 0, 0, 0, 0, WHITE, WHITE, colouring_action),                      // 26 not-vintrel
-    kind_row(27, 0, 0, 0, 0, WHITE, WHITE, nullptr),                               // 27 sky glow
+    kind_row(27, 0, 0, 0, 0, WHITE, WHITE, sky_glow_action),                       // 27 sky glow
     kind_row(28, 0, 0, 0, 0, WHITE, WHITE, nullptr),                               // 28 spawner
     kind_row(29, 62, 0, 0, 1, WHITE, WHITE, nullptr),                              // 29 crowd
     kind_row(30, 0, 0, 1, -1, Tint{0, 0.75f, 1}, WHITE, nullptr),                  // 30 fountain
