@@ -60,13 +60,17 @@ void game_render() {
   main_sprite_batches_draw();
 }
 
-void game_render_frame() {
+void game_render_begin() {
   turtle_set_scale(global_scale);
   turtle_set_angle(0);
   turtle_set_pos_unscaled(wrapper_display_w() * 0.5, wrapper_display_h() * 0.5);
   const Rgb bg = game_bg_colour();
   draw_clear(bg.r, bg.g, bg.b);
   turtle_set_rgba(1, 1, 1, 1);
+}
+
+void game_render_frame() {
+  game_render_begin();
   game_render();
   main_draw();
 }
