@@ -3,7 +3,9 @@
 #include "game/match/colours.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
+#include "game/world/arena_rules.h"
 #include "game/world/map.h"
+#include "game/world/mapgen.h"
 #include "game/world/tiledef.h"
 #include "qor/gfx/atlas.h"
 #include "qor/gfx/sprite.h"
@@ -88,5 +90,42 @@ void BM_map_draw_three_layers(benchmark::State& state) {
   sprites_reset();
 }
 BENCHMARK(BM_map_draw_three_layers);
+
+// The same three passes over the middle room of the PIRATES arena as the
+// map builder lays it.
+void BM_map_draw_pirates_middle_room(benchmark::State& state) {
+  init_sine_table();
+  make_tile_sheet();
+  game = GameState{};
+  game.game_started = 1;
+  arena_set_field(ArenaField::arena, 0);
+  mapgen_set_view(VIEW_W, VIEW_H);
+  tiledef_init();
+  mapgen_build_map();
+  colours_set(mapgen_room_info(mapgen_room_defs() - 1)->palette[0]);
+  tiledef_update();
+  const float cx = (mapgen_room_defs() - 0.5f) * static_cast<float>(mapgen.room_pixel_w);
+  const float cy = static_cast<float>(map_pixels_h()) * 0.5f - 16.0f;
+  game.camera.y = cy;
+  SpriteBatch& batch = atlas_get(0)->batches[SPRITE_BATCH_NORMAL];
+  int64_t quads = 0;
+  for (auto _ : state) {
+    turtle_reset();
+    turtle_set_scale(SCALE);
+    turtle_set_pos_unscaled(VIEW_W * 0.5, VIEW_H * 0.5);
+    batch.count = 0;
+    for (int layer : {1, 0, -1}) {
+      map_set_draw_mode(layer);
+      map_draw(cx, cy);
+    }
+    quads += batch.count;
+    benchmark::DoNotOptimize(batch.quads);
+  }
+  state.counters["quads_per_frame"] =
+      benchmark::Counter(static_cast<double>(quads) / static_cast<double>(state.iterations()));
+  atlas_exit();
+  sprites_reset();
+}
+BENCHMARK(BM_map_draw_pirates_middle_room);
 
 }  // namespace
