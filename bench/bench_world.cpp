@@ -55,21 +55,10 @@ void build_map() {
   }
 }
 
-// One frame's three map passes for the middle of the strip: behind, normal,
-// in front. Only batch filling is measured; the batch is emptied between
-// frames without being handed to the backend.
-void BM_map_draw_three_layers(benchmark::State& state) {
-  init_sine_table();
-  make_tile_sheet();
-  game = GameState{};
-  game.game_started = 1;
-  Palette p = {};
-  for (Rgb& c : p.c) c = Rgb{0.6f, 0.5f, 0.4f};
-  colours_set(p);
-  build_map();
-  tiledef_update();
-  const float cx = SLOTS * ROOM_W * 16 * 0.5f + 7.5f, cy = ROOM_H * 16 * 0.5f;
-  game.camera.y = cy;
+// Times one frame's three map passes around (cx, cy): behind, normal, in
+// front. Only batch filling is measured; the batch is emptied between frames
+// without being handed to the backend.
+void measure_three_layers(benchmark::State& state, float cx, float cy) {
   SpriteBatch& batch = atlas_get(0)->batches[SPRITE_BATCH_NORMAL];
   int64_t quads = 0;
   for (auto _ : state) {
@@ -89,6 +78,22 @@ void BM_map_draw_three_layers(benchmark::State& state) {
   atlas_exit();
   sprites_reset();
 }
+
+// A hand-laid strip with every cell filled: the heaviest a view can be.
+void BM_map_draw_three_layers(benchmark::State& state) {
+  init_sine_table();
+  make_tile_sheet();
+  game = GameState{};
+  game.game_started = 1;
+  Palette p = {};
+  for (Rgb& c : p.c) c = Rgb{0.6f, 0.5f, 0.4f};
+  colours_set(p);
+  build_map();
+  tiledef_update();
+  const float cx = SLOTS * ROOM_W * 16 * 0.5f + 7.5f, cy = ROOM_H * 16 * 0.5f;
+  game.camera.y = cy;
+  measure_three_layers(state, cx, cy);
+}
 BENCHMARK(BM_map_draw_three_layers);
 
 // The same three passes over the middle room of the PIRATES arena as the
@@ -107,24 +112,7 @@ void BM_map_draw_pirates_middle_room(benchmark::State& state) {
   const float cx = (mapgen_room_defs() - 0.5f) * static_cast<float>(mapgen.room_pixel_w);
   const float cy = static_cast<float>(map_pixels_h()) * 0.5f - 16.0f;
   game.camera.y = cy;
-  SpriteBatch& batch = atlas_get(0)->batches[SPRITE_BATCH_NORMAL];
-  int64_t quads = 0;
-  for (auto _ : state) {
-    turtle_reset();
-    turtle_set_scale(SCALE);
-    turtle_set_pos_unscaled(VIEW_W * 0.5, VIEW_H * 0.5);
-    batch.count = 0;
-    for (int layer : {1, 0, -1}) {
-      map_set_draw_mode(layer);
-      map_draw(cx, cy);
-    }
-    quads += batch.count;
-    benchmark::DoNotOptimize(batch.quads);
-  }
-  state.counters["quads_per_frame"] =
-      benchmark::Counter(static_cast<double>(quads) / static_cast<double>(state.iterations()));
-  atlas_exit();
-  sprites_reset();
+  measure_three_layers(state, cx, cy);
 }
 BENCHMARK(BM_map_draw_pirates_middle_room);
 

@@ -8,13 +8,8 @@ game=$1
 build=${2:-.}
 out=$build/e2e-fighters
 probe=$build/image_probe
-for tool in xvfb-run xdotool import; do
-  command -v "$tool" >/dev/null || { echo "skip: $tool not installed"; exit 77; }
-done
-[ -x "$probe" ] || { echo "image_probe not built"; exit 1; }
-rm -rf "$out"; mkdir -p "$out"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export XDG_DATA_HOME="$out/home"
+. "$(dirname "$0")/common.bash"
+[ -x "$probe" ] || fail "image_probe not built"
 
 timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -u
@@ -36,7 +31,6 @@ timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   wait $pid
 ' _ "$game" "$out" || exit 1
 
-fail() { echo "FAIL: $*"; exit 1; }
 read -r y1n y1min y1max y1x y1foot < <("$probe" "$out/before.png" yellow)
 read -r r1n r1min r1max r1x r1foot < <("$probe" "$out/before.png" red)
 read -r y2n y2min y2max y2x y2foot < <("$probe" "$out/after.png" yellow)

@@ -6,12 +6,7 @@
 set -u
 game=$1
 out=${2:-.}/e2e
-for tool in xvfb-run xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "skip: $tool not installed"; exit 77; }
-done
-rm -rf "$out"; mkdir -p "$out"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export XDG_DATA_HOME="$out/home"
+. "$(dirname "$0")/common.bash"
 
 timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -u
@@ -33,7 +28,6 @@ timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   [ $status -eq 0 ] || { echo "exit status $status"; cat "$out/game.log"; exit 1; }
 ' _ "$game" "$out" || exit 1
 
-fail() { echo "FAIL: $*"; exit 1; }
 colours=$(convert "$out/arena.png" -format %c histogram:info:- | wc -l)
 echo "arena screenshot: $colours colours"
 [ "$colours" -ge 16 ] || fail "the arena screen shows only $colours colours"

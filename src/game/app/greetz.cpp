@@ -57,12 +57,7 @@ int greetz_load() {
   FileHandle f = file_open_data_read("data/greetz.txt");
   if (!f) return 0;
   char source[GREETZ_MAX];
-  std::size_t got = 0;
-  while (got < sizeof source) {
-    const std::size_t n = file_read(f, source + got, sizeof source - got);
-    if (n == 0) break;
-    got += n;
-  }
+  const std::size_t got = file_read_fully(f, source, sizeof source);
   file_close(f);
   return greetz_build(source, got, greetz_build_date());
 }

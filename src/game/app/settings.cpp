@@ -52,12 +52,7 @@ int settings_load() {
   FileHandle f = file_open_save_read(SETTINGS_FILE_NAME);
   if (!f) return -1;
   uint8_t image[SETTINGS_FILE_BYTES];
-  std::size_t got = 0;
-  while (got < sizeof image) {
-    const std::size_t n = file_read(f, image + got, sizeof image - got);
-    if (n == 0) break;
-    got += n;
-  }
+  const std::size_t got = file_read_fully(f, image, sizeof image);
   file_close(f);
   return settings_decode(image, got);
 }

@@ -225,6 +225,16 @@ std::size_t file_read(FileHandle handle, void* buffer, std::size_t count) {
   if (!handle || !buffer || count == 0) return 0;
   return files.backend->read(handle, buffer, count);
 }
+std::size_t file_read_fully(FileHandle handle, void* buffer, std::size_t count) {
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  std::size_t got = 0;
+  while (got < count) {
+    const std::size_t n = file_read(handle, bytes + got, count - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
 std::size_t file_write(FileHandle handle, const void* buffer, std::size_t count) {
   if (!handle || !buffer || count == 0) return 0;
   return files.backend->write(handle, buffer, count);

@@ -57,6 +57,9 @@ int file_delete_temp(const char* name);
 int file_write_atomic(const char* path, const void* data, std::size_t size);
 
 std::size_t file_read(FileHandle handle, void* buffer, std::size_t count);
+// Reads until `count` bytes arrived or the file ends (short reads are
+// continued). Returns the bytes read.
+std::size_t file_read_fully(FileHandle handle, void* buffer, std::size_t count);
 std::size_t file_write(FileHandle handle, const void* buffer, std::size_t count);
 long file_length(FileHandle handle);
 void file_close(FileHandle handle);
