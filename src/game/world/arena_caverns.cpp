@@ -64,9 +64,6 @@ constexpr char ROOM3[] =
 
 constexpr const char* ROOMS[] = {ROOM0, ROOM1, ROOM2, ROOM3};
 constexpr int AMBIENCE[] = {5, 5, 5, 7};
-constexpr int ROOM_COUNT = 4;
-static_assert(sizeof(ROOMS) / sizeof(ROOMS[0]) == ROOM_COUNT);
-static_assert(sizeof(AMBIENCE) / sizeof(AMBIENCE[0]) == ROOM_COUNT);
 static_assert(is_room_text(ROOM0) && is_room_text(ROOM1) && is_room_text(ROOM2) &&
               is_room_text(ROOM3));
 
@@ -122,7 +119,6 @@ constexpr RoomLook LOOKS[] = {
            {1.00f, 0.62f, 0.45f}, {1.00f, 0.85f, 0.75f}}},  // special
     },
 };
-static_assert(sizeof(LOOKS) / sizeof(LOOKS[0]) == ROOM_COUNT);
 
 }  // namespace
 
@@ -130,6 +126,6 @@ void mapdef2() {
   mapdef_start();
   mapgen.map_name = "SWORD CAVERNS";
   arena_set_field(ArenaField::karate, 1);
-  for (int i = 0; i < ROOM_COUNT; i++) arena_add_room(ROOMS[i], AMBIENCE[i], LOOKS[i]);
+  arena_add_rooms(ROOMS, AMBIENCE, LOOKS);
   arena_fighter_water(mapgen.room_templates[3]);
 }

@@ -22,6 +22,14 @@ constexpr bool is_room_text(const char (&)[N]) {
 
 // Appends a room with its ambience and palettes; returns its record.
 RoomTemplate& arena_add_room(const char* text, int ambience, const RoomLook& look);
+
+// Appends an arena's rooms in order. The three tables hold one entry a room;
+// tables of different lengths do not compile.
+template <std::size_t N>
+void arena_add_rooms(const char* const (&texts)[N], const int (&ambience)[N],
+                     const RoomLook (&looks)[N]) {
+  for (std::size_t i = 0; i < N; i++) arena_add_room(texts[i], ambience[i], looks[i]);
+}
 // Gives a room's water the fighters' colours: fighter 1's on the middle and
 // right side, fighter 0's on the left, both with a white highlight.
 void arena_fighter_water(RoomTemplate& room);

@@ -91,9 +91,6 @@ constexpr char ROOM5[] =
 
 constexpr const char* ROOMS[] = {ROOM0, ROOM1, ROOM2, ROOM3, ROOM4, ROOM5};
 constexpr int AMBIENCE[] = {6, 0, 8, 8, 8, 8};
-constexpr int ROOM_COUNT = 6;
-static_assert(sizeof(ROOMS) / sizeof(ROOMS[0]) == ROOM_COUNT);
-static_assert(sizeof(AMBIENCE) / sizeof(AMBIENCE[0]) == ROOM_COUNT);
 static_assert(is_room_text(ROOM0) && is_room_text(ROOM1) && is_room_text(ROOM2) &&
               is_room_text(ROOM3) && is_room_text(ROOM4) && is_room_text(ROOM5));
 
@@ -173,7 +170,6 @@ constexpr RoomLook LOOKS[] = {
            {0.95f, 0.82f, 0.70f}, {1.00f, 1.00f, 1.00f}}},  // special
     },
 };
-static_assert(sizeof(LOOKS) / sizeof(LOOKS[0]) == ROOM_COUNT);
 
 }  // namespace
 
@@ -181,6 +177,6 @@ void bubblebattle() {
   mapdef_start();
   mapgen.map_name = "ONE WAY FUNCTION";
   mapgen.map_author = "the vintrelplus team";
-  for (int i = 0; i < ROOM_COUNT; i++) arena_add_room(ROOMS[i], AMBIENCE[i], LOOKS[i]);
+  arena_add_rooms(ROOMS, AMBIENCE, LOOKS);
   arena_fighter_water(mapgen.room_templates[5]);
 }

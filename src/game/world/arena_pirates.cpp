@@ -91,9 +91,6 @@ constexpr char ROOM5[] =
 
 constexpr const char* ROOMS[] = {ROOM0, ROOM1, ROOM2, ROOM3, ROOM4, ROOM5};
 constexpr int AMBIENCE[] = {0, 1, 2, 0, 3, 4};
-constexpr int ROOM_COUNT = 6;
-static_assert(sizeof(ROOMS) / sizeof(ROOMS[0]) == ROOM_COUNT);
-static_assert(sizeof(AMBIENCE) / sizeof(AMBIENCE[0]) == ROOM_COUNT);
 static_assert(is_room_text(ROOM0) && is_room_text(ROOM1) && is_room_text(ROOM2) &&
               is_room_text(ROOM3) && is_room_text(ROOM4) && is_room_text(ROOM5));
 
@@ -173,12 +170,11 @@ constexpr RoomLook LOOKS[] = {
            {1.00f, 0.58f, 0.32f}, {1.00f, 0.72f, 0.45f}}},  // special
     },
 };
-static_assert(sizeof(LOOKS) / sizeof(LOOKS[0]) == ROOM_COUNT);
 
 }  // namespace
 
 void mapdef1() {
   mapdef_start();
   mapgen.map_name = "PIRATES";
-  for (int i = 0; i < ROOM_COUNT; i++) arena_add_room(ROOMS[i], AMBIENCE[i], LOOKS[i]);
+  arena_add_rooms(ROOMS, AMBIENCE, LOOKS);
 }

@@ -77,9 +77,6 @@ constexpr char ROOM4[] =
 
 constexpr const char* ROOMS[] = {ROOM0, ROOM1, ROOM2, ROOM3, ROOM4};
 constexpr int AMBIENCE[] = {9, 9, 9, 9, 0};
-constexpr int ROOM_COUNT = 5;
-static_assert(sizeof(ROOMS) / sizeof(ROOMS[0]) == ROOM_COUNT);
-static_assert(sizeof(AMBIENCE) / sizeof(AMBIENCE[0]) == ROOM_COUNT);
 static_assert(is_room_text(ROOM0) && is_room_text(ROOM1) && is_room_text(ROOM2) &&
               is_room_text(ROOM3) && is_room_text(ROOM4));
 
@@ -147,14 +144,13 @@ constexpr RoomLook LOOKS[] = {
            {0.78f, 1.00f, 0.85f}, {0.90f, 1.00f, 0.92f}}},  // special
     },
 };
-static_assert(sizeof(LOOKS) / sizeof(LOOKS[0]) == ROOM_COUNT);
 
 }  // namespace
 
 void bigsmelly() {
   mapdef_start();
   mapgen.map_name = "SPIKE SNIPERS";
-  for (int i = 0; i < ROOM_COUNT; i++) arena_add_room(ROOMS[i], AMBIENCE[i], LOOKS[i]);
+  arena_add_rooms(ROOMS, AMBIENCE, LOOKS);
   mapgen.room_templates[3].on_plot = brickwall;
   mapgen.room_templates[4].on_plot = brickwall;
   arena_fighter_water(mapgen.room_templates[4]);
