@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "tests/support/world_test_art.h"
+
 #include "game/match/colours.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
@@ -18,20 +20,6 @@ namespace {
 constexpr int ROOM_W = 33, ROOM_H = 12, SLOTS = 9;
 constexpr int SCALE = 4;
 constexpr int VIEW_W = 240 * SCALE, VIEW_H = 160 * SCALE;
-
-// A stand-in tile sheet of plain 16 x 16 records in atlas 0.
-void make_tile_sheet() {
-  sprites_reset();
-  for (int i = 0; i < 128; i++) {
-    Sprite* s = sprite_alloc();
-    s->x = static_cast<int16_t>((i % 16) * 32);
-    s->y = static_cast<int16_t>((i / 16) * 32);
-    s->w = s->h = 16;
-    s->cell_w = s->cell_h = 16;
-    s->atlas = atlas_get(0);
-  }
-  tiles_id = 0;
-}
 
 // A strip of rooms laid by hand: floor and ceiling bands, brick background
 // with pillars, a lamp row in front and a crowd row behind.
@@ -82,7 +70,7 @@ void measure_three_layers(benchmark::State& state, float cx, float cy) {
 // A hand-laid strip with every cell filled: the heaviest a view can be.
 void BM_map_draw_three_layers(benchmark::State& state) {
   init_sine_table();
-  make_tile_sheet();
+  test_tile_sheet_make();
   game = GameState{};
   game.game_started = 1;
   Palette p = {};
@@ -100,7 +88,7 @@ BENCHMARK(BM_map_draw_three_layers);
 // map builder lays it.
 void BM_map_draw_pirates_middle_room(benchmark::State& state) {
   init_sine_table();
-  make_tile_sheet();
+  test_tile_sheet_make();
   game = GameState{};
   game.game_started = 1;
   arena_set_field(ArenaField::arena, 0);

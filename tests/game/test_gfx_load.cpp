@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "../qor/test_gfx_images.h"
+#include "tests/support/gfx_images.h"
+#include "tests/support/scratch_dir.h"
 #include "game/render/gfx.h"
 #include "qor/platform/image/wrapper_image.h"
 #include "qor/platform/render_backend.h"
@@ -24,9 +25,8 @@ const uint32_t GREY_CLEAR = rgba(128, 128, 128, 0);
 class LoadGfx : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vintrel-gfx-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    ASSERT_FALSE(scratch.root().empty());
+    root = scratch.root();
     std::filesystem::create_directory(root + "/data");
     wrapper_file_set_program_dir(root.c_str());
     atlas_init();
@@ -55,8 +55,6 @@ class LoadGfx : public ::testing::Test {
     atlas_exit();
     sprites_reset();
     wrapper_file_set_program_dir(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
   std::string path(const char* name) const { return root + "/data/" + name; }
   void save(const char* name, const RgbaImage* image) const {
@@ -65,6 +63,7 @@ class LoadGfx : public ::testing::Test {
               1);
   }
   void remove(const char* name) const { std::filesystem::remove(path(name)); }
+  ScratchDir scratch;  // removed with the fixture
   std::string root;
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../qor/test_file_tmpdir.h"
+#include "tests/support/scratch_dir.h"
 #include "game/app/settings.h"
 #include "qor/files/file.h"
 

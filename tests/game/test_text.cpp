@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/gfx_images.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,11 +17,7 @@ namespace {
 class Text : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_sine_table();
-    atlas_init();
-    sprites_reset();
-    atlas = atlas_get(0);
-    atlas_create_texture(atlas, 512, 512);
+    atlas = fresh_test_atlas(512);
     for (int k = 0; k < 256; k++) {
       Sprite* s = sprite_alloc();
       *s = Sprite{static_cast<int16_t>(k % 32 * 9), static_cast<int16_t>(k / 32 * 9),

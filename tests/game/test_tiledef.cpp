@@ -15,7 +15,7 @@
 #include "game/world/tiledef.h"
 #include "qor/gfx/turtle.h"
 #include "qor/util/sine.h"
-#include "world_test_art.h"
+#include "tests/support/world_test_art.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "qor/config.h"
 #include "qor/files/file.h"
-#include "test_file_tmpdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "qor/gfx/atlas.h"
-#include "test_gfx_images.h"
+#include "tests/support/gfx_images.h"
 
 namespace {
 

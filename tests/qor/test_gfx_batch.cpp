@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/gfx_images.h"
+
 #include <cstring>
 
 #include "qor/gfx/atlas.h"
@@ -12,11 +14,7 @@ namespace {
 class Batch : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_sine_table();
-    atlas_init();
-    sprites_reset();
-    atlas = atlas_get(0);
-    atlas_create_texture(atlas, 64, 64);
+    atlas = fresh_test_atlas(64);
     atlas_upload(atlas, 0, ATLAS_FORMAT_RGBA5551);
     // A 4 x 8 image at (10, 20) of the atlas, trimmed 3 px right of its cell's centre.
     sprite = sprite_alloc();

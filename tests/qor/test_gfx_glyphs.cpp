@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/gfx_images.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,11 +16,7 @@ namespace {
 class Glyphs : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_sine_table();
-    atlas_init();
-    sprites_reset();
-    atlas = atlas_get(0);
-    atlas_create_texture(atlas, 64, 64);
+    atlas = fresh_test_atlas(64);
     sprite_alloc();  // the font does not start at id 0
     const int widths[3] = {6, 8, 4};
     for (int k = 0; k < 3; k++) {

@@ -7,7 +7,7 @@
 
 #include "qor/files/file.h"
 #include "qor/platform/wrapper.h"
-#include "test_file_tmpdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "qor/gfx/atlas.h"
 #include "qor/gfx/rgba_image.h"
+#include "qor/gfx/sprite.h"
+#include "qor/util/sine.h"
 
 inline uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   const uint8_t bytes[4] = {r, g, b, a};
@@ -34,4 +37,15 @@ inline void fill_rect(RgbaImage* image, int x, int y, int w, int h, uint32_t val
   for (int yy = y; yy < y + h; yy++) {
     for (int xx = x; xx < x + w; xx++) set_pixel(image, xx, yy, value);
   }
+}
+
+// Starts the drawing state afresh: sine table, empty sprite table, and
+// atlas 0 being filled at side x side. Returns atlas 0.
+inline Atlas* fresh_test_atlas(int side) {
+  init_sine_table();
+  atlas_init();
+  sprites_reset();
+  Atlas* atlas = atlas_get(0);
+  atlas_create_texture(atlas, side, side);
+  return atlas;
 }
