@@ -11,13 +11,7 @@ probe=$build/image_probe
 . "$(dirname "$0")/common.bash"
 [ -x "$probe" ] || fail "image_probe not built"
 
-timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-  set -u
-  game=$1; out=$2
-  press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
-  "$game" > "$out/game.log" 2>&1 & pid=$!
-  wid=$(timeout 20 xdotool search --sync --name "^vintrelplus$" | head -1)
-  [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+walk_toward_each_other() {
   sleep 0.5
   press Return
   sleep 2.2                     # the start countdown
@@ -26,10 +20,8 @@ timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   sleep 0.8                     # come to rest
   import -window "$wid" "$out/after.png"
   press Escape; sleep 0.3; press Escape
-  for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && { kill $pid; echo "did not quit"; exit 1; }
-  wait $pid
-' _ "$game" "$out" || exit 1
+}
+in_xvfb walk_toward_each_other
 
 read -r y1n y1min y1max y1x y1foot < <("$probe" "$out/before.png" yellow)
 read -r r1n r1min r1max r1x r1foot < <("$probe" "$out/before.png" red)

@@ -8,25 +8,17 @@ game=$1
 out=${2:-.}/e2e
 . "$(dirname "$0")/common.bash"
 
-timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-  set -u
-  game=$1; out=$2
-  press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
-  "$game" > "$out/game.log" 2>&1 & pid=$!
-  wid=$(timeout 20 xdotool search --sync --name "^vintrelplus$" | head -1)
-  [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
-  geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk "{print \$2}")
-  [ "$geometry" = "960x640" ] || { echo "window is $geometry, not 960x640"; kill $pid; exit 1; }
+look_at_arena_and_atlas() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
+  [ "$geometry" = "960x640" ] || { echo "window is $geometry, not 960x640"; kill "$pid"; return 1; }
   sleep 1
   import -window "$wid" "$out/arena.png"
   press F12; sleep 0.3
   import -window "$wid" "$out/atlas.png"
   press Escape
-  for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $pid 2>/dev/null; then echo "Escape did not end the program"; kill $pid; exit 1; fi
-  wait $pid; status=$?
-  [ $status -eq 0 ] || { echo "exit status $status"; cat "$out/game.log"; exit 1; }
-' _ "$game" "$out" || exit 1
+}
+in_xvfb look_at_arena_and_atlas
 
 colours=$(convert "$out/arena.png" -format %c histogram:info:- | wc -l)
 echo "arena screenshot: $colours colours"
