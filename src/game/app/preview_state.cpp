@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "game/app/layout.h"
-#include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/match/camera.h"
 #include "game/match/colours.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
-#include "game/render/gfx.h"
 #include "game/render/scene.h"
 #include "game/render/text.h"
 #include "game/world/arena_rules.h"
@@ -16,8 +15,6 @@
 #include "game/world/mapgen.h"
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
-#include "qor/gfx/draw.h"
-#include "qor/gfx/poly.h"
 #include "qor/gfx/turtle.h"
 #include "qor/input/input.h"
 #include "qor/platform/wrapper.h"
@@ -42,10 +39,8 @@ const Palette& slot_palette(int slot) {
 
 void centre_camera() {
   game.camera.x = (view.slot + 0.5f) * static_cast<float>(mapgen.room_pixel_w);
-  // The view sits one tile above the room's middle height, inside the map.
-  const float lo = game_h * 0.5f;
-  const float hi = static_cast<float>(map_pixels_h()) - game_h * 0.5f;
-  game.camera.y = std::clamp(static_cast<float>(map_pixels_h()) * 0.5f - tile_h(), lo, std::max(lo, hi));
+  // The view sits one tile above the room's middle height, as in a match.
+  game.camera.y = camera_clamp_view_y(static_cast<float>(map_pixels_h()) * 0.5f - tile_h());
 }
 
 // A fresh match of the selected arena with both fighters standing idle,

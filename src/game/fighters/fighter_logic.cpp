@@ -15,6 +15,7 @@
 #include "game/render/game_particles.h"
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
+#include "qor/util/calc.h"
 #include "game/world/tiledef.h"
 #include "qor/util/rnd.h"
 
@@ -25,8 +26,6 @@ constexpr int8_t ROOM_CHANGE_FREEZE = 30;          // ticks the respawned oppone
 constexpr int VINTREL_PARTICLES = 50;
 constexpr int YOU_WIN_LIFE = 300;
 constexpr int8_t CEILING_SHAKE = 8;
-
-int8_t toward_zero(int8_t v) { return static_cast<int8_t>(v > 0 ? v - 1 : v < 0 ? v + 1 : 0); }
 
 int abs8(int8_t v) { return std::abs(static_cast<int>(v)); }
 
@@ -208,7 +207,7 @@ void player_update_logic(Thing* f) {
   if (f->cooldown > 0) f->cooldown--;
   if (f->timer > 0) f->timer--;
   f->count++;
-  f->shake = toward_zero(f->shake);
+  f->shake = static_cast<int8_t>(calc_step_toward_zero(f->shake));
 
   if (f->dead == 0) {
     hold_back_loser(f);

@@ -11,17 +11,12 @@
 #include "game/world/mapgen.h"
 #include "qor/util/rnd.h"
 
-namespace {
-
-// The vertical range the view centre may take: the view stays on the map.
-float clamp_view_y(float y) {
+float camera_clamp_view_y(float y) {
   const float lo = game_h * 0.5f;
   const float hi = static_cast<float>(map_pixels_h()) - game_h * 0.5f;
   y = std::min(y, hi);  // the upper bound first, so a tall view keeps its top
   return std::max(y, lo);
 }
-
-}  // namespace
 
 void game_update_camera(float tx, float ty, float kx, float ky) {
   const float w = static_cast<float>(mapgen.room_pixel_w);
@@ -75,7 +70,7 @@ void game_camera_follow() {
   const float room_start = static_cast<float>(game.game_active_room * mapgen.room_pixel_w);
   const float room_end = room_start + static_cast<float>(mapgen.room_pixel_w);
   tx = std::clamp(tx, room_start + tile_w(), std::max(room_start + tile_w(), room_end - tile_w()));
-  ty = clamp_view_y(ty);
+  ty = camera_clamp_view_y(ty);
   game_update_camera(tx, ty, 0.95f, 0.95f);
-  game.camera.y = clamp_view_y(game.camera.y);
+  game.camera.y = camera_clamp_view_y(game.camera.y);
 }

@@ -6,6 +6,9 @@
 void game_update_camera(float tx, float ty, float kx, float ky);
 // Adds to the shake (pixels) and sets its decay per tick.
 void game_rumble_camera(float amount, float decay);
+// The view centre's height kept inside the map (a view taller than the map
+// keeps its top edge on the map's top).
+float camera_clamp_view_y(float y);
 // One tick of the match camera: aims at the leader, the loser or the pair,
 // then follows.
 void game_camera_follow();

@@ -20,6 +20,7 @@
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
+#include "qor/util/calc.h"
 #include "qor/util/rnd.h"
 
 namespace {
@@ -38,8 +39,6 @@ Match match;
 uint8_t poll_key_mapping(int fighter) {
   return static_cast<uint8_t>(main_player_poll_cmds(fighter, CMD_POLL_HELD));
 }
-
-int step_toward_zero(int v) { return v > 0 ? v - 1 : (v < 0 ? v + 1 : 0); }
 
 // Every 8th tick one random cell of the active room: puzzle tiles reshuffle.
 void shuffle_puzzle_tile() {
@@ -144,10 +143,10 @@ void thing_pass() {
     Thing* t = thing_at(slot);
     if (!t) continue;
     if (t->freeze != 0) {
-      t->freeze = static_cast<int8_t>(step_toward_zero(t->freeze));
+      t->freeze = static_cast<int8_t>(calc_step_toward_zero(t->freeze));
       continue;
     }
-    t->icon_timer = step_toward_zero(t->icon_timer);
+    t->icon_timer = calc_step_toward_zero(t->icon_timer);
     switch (t->kind) {
       case ThingKind::fighter:
         update_fighter(t);

@@ -22,6 +22,8 @@ struct Vec3 {
 
 float sign(float x);   // -1 for x < 0, else +1 (0 and NaN count as positive)
 int sign_int(int x);   // -1 for x < 0, else +1
+// One step of a counter toward 0 (timers that may run either way).
+constexpr int calc_step_toward_zero(int v) { return v > 0 ? v - 1 : (v < 0 ? v + 1 : 0); }
 
 // Point at `length` from the origin in direction `angle`:
 // x = length * sin(angle), y = -length * cos(angle).
