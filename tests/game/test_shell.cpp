@@ -6,6 +6,8 @@
 
 #include "game/app/greetz.h"
 #include "game/app/layout.h"
+#include "game/app/shell.h"
+#include "qor/input/input.h"
 #include "game/app/text_util.h"
 #include "qor/core/qor.h"
 #include "qor/platform/headless/headless.h"
@@ -103,6 +105,100 @@ TEST(TextHelpers, DecodeIntegerUppercaseAndTimestat) {
   EXPECT_STREQ(timestat(61 * 60 + 30), "1:01.50");
   EXPECT_STREQ(timestat(3600LL * 60 * 2 + 60), "2:00:01.00");
   EXPECT_STREQ(timestat(86400LL * 60 + 90), "1d 0:00:01.50");
+}
+
+}  // namespace
+
+namespace {
+
+void tap(int key) {
+  InputEvent e{};
+  e.state = INPUT_PRESS;
+  e.key = key;
+  input_add_event(&e);
+  input_update_events();
+}
+
+void end_tick() { input_clear_events(); }
+
+TEST(ShellKeys, FunctionKeysToggleAndCountersFollowThePause) {
+  headless_reset();
+  input_init();
+  shell_reset();
+  wrapper_set_graphics(960, 640, 0, 0);
+  main_update();
+  end_tick();
+  const unsigned ticks = main_ui_ticks();
+  struct {
+    int key;
+    int (*flag)();
+  } toggles[] = {{K_F9, main_slow_motion}, {K_F10, main_is_paused}, {K_F12, main_atlas_view}};
+  for (const auto& t : toggles) {
+    EXPECT_EQ(t.flag(), 0) << input_name(t.key);
+    tap(t.key);
+    main_update();
+    end_tick();
+    EXPECT_EQ(t.flag(), 1) << input_name(t.key);
+  }
+  // F10 paused the shell at the end of the second tick (the counter had
+  // already moved in it); from then on the UI counter stands still.
+  EXPECT_EQ(main_ui_ticks(), ticks + 2);
+  main_update();
+  end_tick();
+  EXPECT_EQ(main_ui_ticks(), ticks + 2);
+  tap(K_F10);
+  main_update();
+  end_tick();
+  EXPECT_EQ(main_is_paused(), 0);
+  EXPECT_EQ(main_ui_ticks(), ticks + 2) << "the unpausing tick counts after the key";
+  main_update();
+  EXPECT_EQ(main_ui_ticks(), ticks + 3);
+  end_tick();
+}
+
+TEST(ShellKeys, F1CyclesTheWindowAndReportsTheNewLayout) {
+  headless_reset();
+  input_init();
+  shell_reset();
+  main_set_window(960, 640);
+  layout_forget();
+  main_update();
+  end_tick();
+  tap(K_F1);
+  EXPECT_EQ(main_update(), 1) << "a new display size asks screens to rebuild";
+  end_tick();
+  EXPECT_EQ(wrapper_display_w(), 1440);
+  EXPECT_FLOAT_EQ(global_scale, 6.0f);
+  EXPECT_EQ(main_update(), 0);
+  end_tick();
+}
+
+TEST(ShellKeys, MousePressKeepsThePointerActiveForASecond) {
+  headless_reset();
+  input_init();
+  shell_reset();
+  InputEvent e{};
+  e.state = INPUT_PRESS;
+  e.key = K_MOUSE;
+  e.index = 0;
+  input_add_event(&e);
+  input_update_events();
+  main_update_with_buttons(3);
+  end_tick();
+  EXPECT_EQ(main_pointer_activity(), 60);
+  e.state = INPUT_RELEASE;
+  input_add_event(&e);
+  input_update_events();
+  main_update_with_buttons(3);
+  end_tick();
+  EXPECT_EQ(main_pointer_activity(), 59);
+  main_set_click_guard(1);
+  e.state = INPUT_PRESS;
+  input_add_event(&e);
+  input_update_events();
+  main_update_with_buttons(3);
+  end_tick();
+  EXPECT_EQ(main_pointer_activity(), 58) << "the click guard keeps mouse buttons away";
 }
 
 }  // namespace
