@@ -122,3 +122,27 @@ TEST_F(GlFrame, IntroDrawsGreenTrianglesOnGreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Window sizes from the requested ones (0 = the desktop's, halved when
+// windowed), and the GL context kept across re-creation: drawing still works
+// in the new window.
+TEST_F(GlFrame, WindowSizesAndTheContextSurviveRecreation) {
+  const int dw = wrapper_desktop_w(), dh = wrapper_desktop_h();
+  ASSERT_GT(dw, 0);
+  const struct {
+    int w, h, want_w, want_h;
+  } cases[] = {{960, 0, 480, dh / 2}, {0, 0, dw / 2, dh / 2}, {320, 200, 320, 200}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(qor_graphics(c.w, c.h, 0, 0), 1);
+    EXPECT_EQ(wrapper_display_w(), c.want_w) << c.w << "x" << c.h;
+    EXPECT_EQ(wrapper_display_h(), c.want_h) << c.w << "x" << c.h;
+  }
+  draw_clear(0.0f, 1.0f, 0.0f);
+  const auto px = read();
+  EXPECT_EQ(at(px, 160, 100)[1], 255);
+  EXPECT_EQ(at(px, 160, 100)[0], 0);
+}
+
+}  // namespace

@@ -56,9 +56,16 @@ bool open_window(int w, int h, int fullscreen) {
     }
   }
   if (SDL_GL_MakeCurrent(win.window, win.context) != 0) {
-    SDL_DestroyWindow(win.window);
-    win.window = nullptr;
-    return false;
+    // Some drivers (EGL among them) cannot move a context to a new window:
+    // make a fresh one. The callers upload the atlas again after every mode
+    // change, so nothing on the GPU is lost.
+    SDL_GL_DeleteContext(win.context);
+    win.context = SDL_GL_CreateContext(win.window);
+    if (!win.context || SDL_GL_MakeCurrent(win.window, win.context) != 0) {
+      SDL_DestroyWindow(win.window);
+      win.window = nullptr;
+      return false;
+    }
   }
   // Vertical sync where the display offers it; the loop paces itself, so a
   // refusal (as under Xvfb) changes nothing.
