@@ -219,29 +219,6 @@ int text_width(const ArtSet& set, const std::string& s) {
   return w;
 }
 
-void draw_text(Canvas* c, const ArtSet& set, const std::string& s, float x, float y, Colour col, bool shadow,
-               float sx = 1, float sy = 1) {
-  for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
-    float px = x + (pass == 0 ? sx : 0), py = y + (pass == 0 ? sy : 0);
-    for (unsigned char ch : s) {
-      const ArtGlyphBox& b = set.boxes[ch];
-      Draw d;
-      d.img = &set.font_image;
-      d.sx = b.x;
-      d.sy = b.y;
-      d.sw = b.w;
-      d.sh = ART_GLYPH_H;
-      d.cx = px + b.w * sx * 0.5f;
-      d.cy = py + ART_GLYPH_H * sy * 0.5f;
-      d.scale_x = sx;
-      d.scale_y = sy;
-      d.colour = pass == 0 ? Colour{0, 0, 0} : col;
-      draw_sprite(c, d);
-      px += b.w * sx;
-    }
-  }
-}
-
 // One glyph centred on (cx, cy), stretched by (sx, sy).
 void draw_glyph(Canvas* c, const ArtSet& set, int code, float cx, float cy, float sx, float sy, Colour col) {
   const ArtGlyphBox& b = set.boxes[code];
@@ -258,6 +235,20 @@ void draw_glyph(Canvas* c, const ArtSet& set, int code, float cx, float cy, floa
   d.colour = col;
   draw_sprite(c, d);
 }
+
+void draw_text(Canvas* c, const ArtSet& set, const std::string& s, float x, float y, Colour col, bool shadow,
+               float sx = 1, float sy = 1) {
+  for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
+    float px = x + (pass == 0 ? sx : 0), py = y + (pass == 0 ? sy : 0);
+    for (unsigned char ch : s) {
+      const float w = set.boxes[ch].w * sx;
+      draw_glyph(c, set, ch, px + w * 0.5f, py + ART_GLYPH_H * sy * 0.5f, sx, sy,
+                 pass == 0 ? Colour{0, 0, 0} : col);
+      px += w;
+    }
+  }
+}
+
 
 void font_sample(const ArtSet& set, ArtImage* out) {
   static const char* lines[] = {
