@@ -105,7 +105,7 @@ TEST_F(StatesTest, WalkingOffALedgeLeavesSixTicksToJump) {
     a->vx = 0.5f;
     a->vy = FIGHTER_GRAVITY;
     a->bumped = BUMP_FLOOR;
-    command(a, CMD_RIGHT);
+    holding(a, CMD_RIGHT);
     anim_switch_ex(a, player_anim_run, 1);
     for (int t = 1; t < c.press_tick; t++) tick();
     a->jump_press = 10;

@@ -82,7 +82,8 @@ void room_change() {
   }
 }
 
-// Step 18: the fighters' command bytes and sticks.
+// The fighters' command bytes and sticks, from the key mapping or the
+// command source.
 void read_commands() {
   for (int i = 0; i < 2; i++) {
     Thing* f = game.player[i];
@@ -137,7 +138,7 @@ void update_fighter(Thing* f) {
   f->cmds_old = f->cmds;
 }
 
-// Step 20: every thing in slot order.
+// Every thing in slot order: fighters move and act, others run their state.
 void thing_pass() {
   for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
     Thing* t = thing_at(slot);
@@ -167,7 +168,7 @@ void thing_pass() {
   }
 }
 
-// Steps 21 and 22: impulses, deaths, body contact, events.
+// After the things: impulses, deaths, body contact and the event shift.
 void fighter_passes() {
   for (Thing* f : game.player) {
     if (!f) continue;
@@ -180,7 +181,9 @@ void fighter_passes() {
     Thing* f = thing_at(slot);
     if (!f || f->kind != ThingKind::fighter) continue;
     if (f->events_new & EV_KILLED) {
-      f->freeze = static_cast<int8_t>(f->freeze + KILL_FREEZE_TICKS);
+      // A kill stops the whole match for a moment (the hit-stop), not the
+      // corpse: its event words must still shift so it dies only once.
+      game.freeze += KILL_FREEZE_TICKS;
       player_die(f);
     }
     if (f->dead == 0 && !f->ghost) player_body_contact(f);
