@@ -182,3 +182,35 @@ TEST_F(StatesTest, ArmFollowsTheStickWithinLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blade contact while the opponent pushes the same way scrapes (a random
+// spark and ching) only when this fighter pushes too; otherwise the random
+// sequence must be left alone, or every later draw of the match changes.
+TEST_F(StatesTest, SameWayPushScrapesOnlyWhilePushing) {
+  struct Case {
+    uint8_t cmds;
+    bool pushes;
+  };
+  const Case cases[] = {{0, false}, {CMD_LEFT, false}, {CMD_RIGHT, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    holding(a, c.cmds);
+    game.game_ticks = 44;  // a scrape tick (multiple of 4, not of 8: no puzzle shuffle)
+    rnd_seed(99);
+    const uint32_t before = rnd_state();
+    a->events = EV_PUSH_SAME;
+    b->events = 0;
+    const float vx = a->vx;
+    tick();
+    if (c.pushes) {
+      EXPECT_NE(rnd_state(), before) << "the scrape draws its chance";
+      EXPECT_GT(a->vx, vx) << "and the push moves the fighter forward";
+    } else {
+      EXPECT_EQ(rnd_state(), before) << int(c.cmds);
+    }
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/match/game.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "game/app/commands.h"
@@ -122,13 +123,11 @@ void read_commands() {
   }
 }
 
-float clamp_axis(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
-
 void update_fighter(Thing* f) {
   const Thing* opponent = player_opponent(f);
   if (opponent && opponent == game.leader && player_is_win_condition(opponent)) return;
-  f->axis_x = clamp_axis(f->axis_x);
-  f->axis_y = clamp_axis(f->axis_y);
+  f->axis_x = std::clamp(f->axis_x, -1.0f, 1.0f);
+  f->axis_y = std::clamp(f->axis_y, -1.0f, 1.0f);
   if (f->no_move) {
     f->vx = f->vy = 0.0f;
   } else {
