@@ -46,7 +46,6 @@ void centre_camera() {
 // A fresh match of the selected arena with both fighters standing idle,
 // shown at full brightness.
 void build() {
-  mapgen_set_view(wrapper_display_w(), wrapper_display_h());
   game_init();
   game.game_started = 1;
 }

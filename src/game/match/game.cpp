@@ -21,6 +21,7 @@
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
+#include "qor/platform/wrapper.h"
 #include "qor/util/calc.h"
 #include "qor/util/rnd.h"
 
@@ -223,14 +224,29 @@ double time_scale() {
 }
 
 void game_init() {
-  // Fresh match record: counters, palette and camera zero, no fighters yet.
-  game = GameState{};
+  // A fresh match resets its own fields only: the match tick counter runs on
+  // across matches (animations never jump back), and the crowd, hit-stop
+  // and tint carry over until the match changes them.
+  game.game_started = 0;
+  game.start_countdown = 0;
+  game.end_countdown = 0;
+  game.lerp_time = 0;
   game.game_level = mrand();
   game.seed = mrand();
-  game.game_old_active_room = -1;
-  game.tinter = tinter_flat;
+  for (Palette* p : {&game.palette, &game.old_palette}) {
+    for (PaletteColour c : {PaletteColour::colour1, PaletteColour::colour2, PaletteColour::colourbg}) {
+      p->c[static_cast<int>(c)] = Rgb{0.0f, 0.0f, 0.0f};
+    }
+  }
+  game.camera = Camera{};
+  game.room_info = {};
+  if (!game.tinter) game.tinter = tinter_flat;
   tiledef_init();
+  game.player[0] = game.player[1] = nullptr;
   things_reset();
+  // The map is drawn into the window as it is now (a match may follow a
+  // window-size change).
+  mapgen_set_view(wrapper_display_w(), wrapper_display_h());
   mapgen_build_map();
   for (int i = 0; i < 2; i++) {
     Thing* f = player_new(i);

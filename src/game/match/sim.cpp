@@ -5,6 +5,7 @@
 #include "game/app/settings.h"
 #include "game/app/shell.h"
 #include "game/match/game.h"
+#include "game/match/game_state.h"
 #include "game/match/match_hash.h"
 #include "game/world/arena_rules.h"
 #include "game/world/mapgen.h"
@@ -73,8 +74,8 @@ uint64_t sim_run(const SimConfig& config) {
   wrapper_set_graphics(SIM_WINDOW_W, SIM_WINDOW_H, 0, 0);
   layout_forget();
   adjust_layout();
-  mapgen_set_view(SIM_WINDOW_W, SIM_WINDOW_H);
   rnd_seed(config.seed);
+  game = GameState{};  // as at program start: a run never depends on an earlier one
   game_init();
   game_start();
   game_set_command_source(command_for);

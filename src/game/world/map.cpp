@@ -79,6 +79,9 @@ void map_set_view(int view_w, int view_h) {
   m.map.view_h = view_h;
 }
 
+int map_view_w() { return m.map.view_w; }
+int map_view_h() { return m.map.view_h; }
+
 int map_tiles_w() { return m.map.width; }
 int map_tiles_h() { return m.map.height; }
 int map_pixels_w() { return m.map.pixels_w; }
