@@ -229,7 +229,7 @@ class TileRecolour : public ::testing::Test {
     game = GameState{};
     game.game_started = 1;
     mapdef_start();
-    for (int i = 0; i < 3; i++) roomdef("");
+    for (int i = 0; i < 3; i++) roomdef(test_blank_room());
     game.game_active_room = 2;  // the middle slot: the pool colours are neutral
     for (int i = 0; i < PALETTE_SIZE; i++) {
       const float v = 0.1f * static_cast<float>(i + 1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/render/gfx.h"
+#include "game/world/mapgen.h"
 #include "qor/gfx/atlas.h"
 #include "qor/gfx/sprite.h"
 #include "qor/gfx/sprite_batch.h"
@@ -22,6 +23,16 @@ inline void test_tile_sheet_make() {
     s->atlas = atlas_get(0);
   }
   tiles_id = 0;
+}
+
+// A room text of 12 empty rows, for tests that need rooms but not their
+// contents.
+inline const char* test_blank_room() {
+  static char text[MAPGEN_ROOM_CELLS + 1] = {};
+  if (!text[0]) {
+    for (int i = 0; i < MAPGEN_ROOM_CELLS; i++) text[i] = ' ';
+  }
+  return text;
 }
 
 inline SpriteBatch& test_batch0() { return atlas_get(0)->batches[SPRITE_BATCH_NORMAL]; }
