@@ -7,6 +7,7 @@ done
 rm -rf "$out"; mkdir -p "$out"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_DATA_HOME="$out/home"
+export VINTREL_NO_MESSAGE_BOX=1  # errors go to game.log; no box waits for a click
 fail() { echo "FAIL: $*"; exit 1; }
 
 # --- Inside the virtual display ---------------------------------------------

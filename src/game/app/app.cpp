@@ -47,15 +47,11 @@ int app_state_init() {
   main_setup_default_mappings();
   settings_load();
 
-  const int window = settings[SET_FULLSCREEN]
-                         ? main_set_fullscreen(1)
-                         : main_set_window(settings[SET_WINDOW_W], settings[SET_WINDOW_H]);
-  if (window < 0) {
-    std::fprintf(stderr, "%s: cannot open the game window\n", APP_NAME);
+  if (main_open_start_window(settings[SET_FULLSCREEN], settings[SET_WINDOW_W],
+                             settings[SET_WINDOW_H]) < 0) {
+    wrapper_fatal_message("cannot open the game window");
     return -1;
   }
-  // The stored size is remembered as read, before any clamping.
-  main_set_remembered(settings[SET_WINDOW_W], settings[SET_WINDOW_H]);
   adjust_layout();
 
   game_set_player_colour_index(0, 0, settings[SET_P1_COLOUR0]);

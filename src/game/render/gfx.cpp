@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "qor/config.h"
 #include "qor/files/file.h"
 #include "qor/gfx/turtle.h"
 #include "qor/platform/wrapper.h"
@@ -72,10 +73,19 @@ void free_sheets(Sheets* s) {
   *s = Sheets{};
 }
 
-void report_missing_sprites(const char* what_happens) {
+// fatal: the game cannot go on, and a player who started it from a menu
+// must see why.
+void report_missing_sprites(const char* what_happens, bool fatal) {
   const char* path = file_data_path(SPRITES_FILE);
-  std::fprintf(stderr, "cannot load %s: the file is missing or not a readable PNG image; %s\n",
-               path ? path : SPRITES_FILE, what_happens);
+  char text[QOR_PATH_MAX + 128];
+  std::snprintf(text, sizeof text,
+                "cannot load %s: the file is missing or not a readable PNG image; %s",
+                path ? path : SPRITES_FILE, what_happens);
+  if (fatal) {
+    wrapper_fatal_message(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text);
+  }
 }
 
 int add_sheet(Atlas* atlas, RgbaImage* image, const char* name, Sprite** first, int* first_id) {
@@ -117,7 +127,7 @@ int build_atlas(Sheets* s) {
 int load_gfx() {
   Sheets s = decode_sheets();
   if (!s.sprites) {
-    report_missing_sprites("the game cannot start without it");
+    report_missing_sprites("the game cannot start without it", true);
     free_sheets(&s);
     return GFX_SPRITES_MISSING;
   }
@@ -129,7 +139,7 @@ int load_gfx() {
 int load_gfx_reload() {
   Sheets s = decode_sheets();
   if (!s.sprites) {
-    report_missing_sprites("keeping the current art");
+    report_missing_sprites("keeping the current art", false);
     free_sheets(&s);
     return GFX_SPRITES_MISSING;
   }

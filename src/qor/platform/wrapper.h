@@ -28,6 +28,12 @@ int wrapper_desktop_h();
 int wrapper_fullscreen();
 void wrapper_show_cursor(int on);
 
+// An error that stops the program: the text goes to stderr as one line and,
+// when stderr is not a terminal (the game was started from a desktop menu,
+// where nobody reads it), also into a message box. Setting the environment
+// variable VINTREL_NO_MESSAGE_BOX turns the box off (unattended runs).
+void wrapper_fatal_message(const char* text);
+
 // --- Time ---------------------------------------------------------------------
 double wrapper_get_seconds();           // seconds since the platform started
 uint32_t wrapper_get_ticks(unsigned rate);  // floor(ms * rate / 1000), low 32 bits

@@ -19,4 +19,7 @@ void headless_set_joy_count(int n);
 // 0 makes the next audio open fail (as on a machine without a sound card).
 void headless_set_audio_available(int available);
 // Resets every headless setting and counter.
+// The next n calls of wrapper_set_graphics fail (answer -1, nothing changes),
+// as a display that refuses a mode would.
+void headless_fail_graphics(int n);
 void headless_reset();
