@@ -121,7 +121,7 @@ int qor_run(int once) {
     if (once && !q.disable_render) render_frame();
     const int second = static_cast<int>(wrapper_get_seconds());
     for (int i = 0; i < due; i++) run_tick();
-    if (!once && due > 0 && !q.disable_render && !q.quit) render_frame();
+    if (!once && due > 0 && !q.disable_render) render_frame();
     if (second > q.last_second) {
       q.fps = q.frames;
       q.last_second = second;
