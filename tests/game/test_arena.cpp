@@ -67,7 +67,6 @@ void define_arena(int index) {
   mapgen_init();
 }
 
-Rgb rgb_of(const Rgba& c) { return {c.r, c.g, c.b}; }
 
 void expect_rgb(const Rgb& got, const Rgb& want, const char* what) {
   EXPECT_FLOAT_EQ(got.r, want.r) << what;

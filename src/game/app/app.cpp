@@ -8,6 +8,7 @@
 #include "game/app/preview_state.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/app/trace.h"
 #include "game/match/colours.h"
 #include "game/render/gfx.h"
 #include "qor/core/qor.h"
@@ -43,6 +44,7 @@ int app_state_init() {
   wrapper_show_cursor(0);
   shell_reset();
 
+  trace_open_from_env();
   settings_set_defaults();
   main_setup_default_mappings();
   settings_load();
@@ -82,4 +84,7 @@ int save_settings() {
 }
 
 void app_state_save() { save_settings(); }
-void app_state_exit() { save_settings(); }
+void app_state_exit() {
+  save_settings();
+  trace_close();
+}

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "game/match/colours.h"
+#include "game/world/palette.h"
 
 constexpr int MAPGEN_MAX_ROOMS = 9;
 constexpr int MAPGEN_ROOM_W = 33;                                  // tiles
