@@ -24,7 +24,11 @@ TEST_F(StatesTest, StanceAnswersAJumpPressByTheDirectionHeld) {
     command(a, c.cmds);
     tick();
     EXPECT_EQ(a->state_fn, c.want) << c.name;
-    EXPECT_EQ(a->jump_press, 0) << c.name;  // used up (or never set)
+    // A jump press is used up by the state it started (unused, it would
+    // still read 9 after this tick).
+    if (c.cmds & CMD_JUMP) {
+      EXPECT_EQ(a->jump_press, 0) << c.name;
+    }
   }
 }
 

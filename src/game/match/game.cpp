@@ -18,6 +18,7 @@
 #include "game/render/remains.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
+#include "game/world/tile_actions.h"
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
@@ -49,16 +50,13 @@ void shuffle_puzzle_tile() {
   const int row = rnd(0, MAPGEN_ROOM_H - 1);
   TileCell* cell = map_tile(col, row);
   if (!cell || cell->kind != TILE_PUZZLEY) return;
-  cell->frame = static_cast<uint8_t>(8 + rnd(0, rnd(0, 2) + 10));
+  cell->frame = puzzley_random_frame();
   cell->param = static_cast<uint8_t>(rnd5050());
 }
 
 void take_room_palette() {
   if (!game.game_do_lerp_colours) return;
-  const int side = game.game_active_room < mapgen_room_defs() - 1 ? 1 : 0;
-  if (const RoomTemplate* room = mapgen_room_info(game.game_active_room)) {
-    colours_blend_to(room->palette[side]);
-  }
+  if (const Palette* p = mapgen_slot_palette(game.game_active_room)) colours_blend_to(*p);
   game.game_do_lerp_colours = 0;
 }
 

@@ -121,7 +121,6 @@ MapPoint map_coord_tile_snap(int x, int y) {
 }
 
 void map_set_draw_mode(int layer) { m.draw_mode = layer; }
-int map_draw_mode() { return m.draw_mode; }
 
 int map_draw_columns(int view_w, double scale_x, int tile_w) {
   return draw_count(view_w, scale_x, tile_w);

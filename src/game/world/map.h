@@ -39,7 +39,6 @@ TileCell* map_coord_tile(float x, float y);
 // Top-left pixel corner of the tile holding (x, y), truncating remainders.
 MapPoint map_coord_tile_snap(int x, int y);
 void map_set_draw_mode(int layer);
-int map_draw_mode();
 // Draws the current layer's cells around world (cx, cy), which lands on the
 // turtle's position (the screen centre).
 void map_draw(float cx, float cy);

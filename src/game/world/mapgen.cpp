@@ -359,6 +359,12 @@ RoomTemplate* mapgen_room_info(int slot) {
   return &mapgen.room_templates[static_cast<std::size_t>(std::abs(slot - (n - 1)))];
 }
 
+const Palette* mapgen_slot_palette(int slot) {
+  const RoomTemplate* room = mapgen_room_info(slot);
+  if (!room) return nullptr;
+  return &room->palette[slot < mapgen.roomdef_count - 1 ? 1 : 0];
+}
+
 int game_room_count() { return mapgen.map_w / MAPGEN_ROOM_W; }
 
 int mapgen_room_defs() { return mapgen.roomdef_count; }

@@ -138,8 +138,3 @@ void poly_set_blend(int on) {
   list.blend = on;
   backend_set_blend(on != 0);
 }
-
-PolyFrame poly_frame() {
-  return {list.xyz, list.rgba, list.indices, list.vertex_count, list.index_count,
-          list.pending_count};
-}

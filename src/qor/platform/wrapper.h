@@ -78,7 +78,6 @@ int wrapper_open_url(const char* url);
 // without running anything: this platform never starts other programs.
 int wrapper_call_ex(const char* command, int count, const char* const* arguments);
 int wrapper_call();
-const char* wrapper_last_call();        // the command last assembled
 void wrapper_stop_audio_stream();
 void wrapper_start_audio_stream();
 int wrapper_file_dir_walk();
