@@ -19,6 +19,7 @@
 #include "game/world/tiledef.h"
 #include "qor/util/rnd.h"
 #include "qor/util/sine.h"
+#include "tests/support/world_test_art.h"
 
 class FighterArena : public ::testing::Test {
  public:
@@ -32,6 +33,7 @@ class FighterArena : public ::testing::Test {
 
   void SetUp() override {
     init_sine_table();
+    test_use_game_art();
     rnd_seed(1234);
     tiledef_init();
     arena_rules_clear();

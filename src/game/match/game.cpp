@@ -6,14 +6,17 @@
 #include "game/app/commands.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/fighters/combat.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
+#include "game/fighters/sword.h"
 #include "game/fighters/thing.h"
 #include "game/match/camera.h"
 #include "game/match/colours.h"
 #include "game/match/crowd.h"
 #include "game/match/game_state.h"
+#include "game/match/sword_goal.h"
 #include "game/match/win_condition.h"
 #include "game/render/remains.h"
 #include "game/world/map.h"
@@ -150,7 +153,10 @@ void thing_pass() {
       case ThingKind::fighter:
         update_fighter(t);
         break;
-      case ThingKind::sword:  // loose swords fly once throwing exists
+      case ThingKind::sword:
+        sword_update_movement(t);
+        if (t->slot) sword_liquid_rule(t);
+        break;
       case ThingKind::none:
         break;
       case ThingKind::hazard:
@@ -185,6 +191,7 @@ void fighter_passes() {
       player_die(f);
     }
     if (f->dead == 0 && !f->ghost) player_body_contact(f);
+    check_hits(f);
     if (game.danger_count < DANGER_LIST_SIZE) game.danger_things[game.danger_count++] = f;
     if (f->freeze == 0) {
       f->events_old = f->events;
@@ -238,6 +245,7 @@ void game_init() {
   }
   game.camera = Camera{};
   game.room_info = {};
+  game.stats = MatchStats{{0, 0}, {0, 0}, {-1, -1}};
   if (!game.tinter) game.tinter = tinter_flat;
   tiledef_init();
   game.player[0] = game.player[1] = nullptr;

@@ -7,6 +7,7 @@
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/match_hash.h"
+#include "game/render/gfx.h"
 #include "game/world/arena_rules.h"
 #include "game/world/mapgen.h"
 #include "qor/input/input.h"
@@ -62,10 +63,16 @@ uint8_t sim_generated_command(uint32_t seed, int fighter, int tick) {
   return cmds;
 }
 
+int sim_prepare_art() {
+  if (gfx_loaded()) return 1;
+  return load_gfx() != GFX_SPRITES_MISSING ? 1 : 0;
+}
+
 uint64_t sim_run(const SimConfig& config) {
   sim.config = &config;
   sim.tick = 0;
   init_sine_table();
+  sim_prepare_art();
   input_init();
   shell_reset();
   settings_set_defaults();

@@ -18,6 +18,10 @@ struct SimConfig {
   void* user = nullptr;
 };
 
+// Loads the game's art when it is not loaded yet (the fighters' hit boxes
+// come from their sprites). 1 when it is there, 0 when data/sprites.png
+// could not be read.
+int sim_prepare_art();
 // Sets the match up on the headless platform and runs it. Returns the hash
 // of the final state.
 uint64_t sim_run(const SimConfig& config);

@@ -97,6 +97,9 @@ int add_sheet(Atlas* atlas, RgbaImage* image, const char* name, Sprite** first, 
   return result;
 }
 
+// Sprite records made by the last successful load; 0 before one.
+int loaded_sprites = 0;
+
 // Packs the decoded sheets into atlas 0 and uploads it.
 int build_atlas(Sheets* s) {
   Atlas* atlas = atlas_get(0);
@@ -117,12 +120,18 @@ int build_atlas(Sheets* s) {
   else if (font_result == -5) std::printf("%s: the atlas is full, glyphs are missing\n", FONT_FILE);
   result += font_result;
 
+  loaded_sprites = sprite_count();
   const int uploaded = atlas_upload(atlas, 0, ATLAS_FORMAT_RGBA5551);
   if (uploaded < 0) std::printf("atlas upload failed (%d)\n", uploaded);
   return result;
 }
 
 }  // namespace
+
+int gfx_loaded() {
+  return loaded_sprites > 0 && sprite_count() == loaded_sprites && sprites_count > 0 &&
+         sprite_get(sprites_id)->atlas != nullptr;
+}
 
 int load_gfx() {
   Sheets s = decode_sheets();

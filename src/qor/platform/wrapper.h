@@ -94,5 +94,9 @@ const char* wrapper_file_doc_path();
 // Tells the path module where the program lives (from argv[0] or the
 // platform), so data/ is found beside it. Call before the first path request.
 void wrapper_file_set_program_dir(const char* dir);
+// The same, asking the system where the running program is (for programs
+// without SDL, such as the headless runner). Leaves the setting as it was
+// when the system cannot tell.
+void wrapper_file_program_dir_from_system();
 // Forgets the built paths so the next request builds them again (tests).
 void wrapper_file_reset_paths();
