@@ -4,6 +4,7 @@
 #include "game/app/layout.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/fighters/thing.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/match_hash.h"
@@ -27,6 +28,16 @@ struct Sim {
 };
 Sim sim;
 
+// Where the generated player leans: toward its living opponent, else toward
+// its own goal.
+int direction_to_opponent(int fighter) {
+  const Thing* self = game.player[fighter & 1];
+  const Thing* other = game.player[(fighter + 1) & 1];
+  if (!self) return fighter == 0 ? 1 : -1;
+  if (!other || other->dead) return self->goal_dir;
+  return other->x < self->x ? -1 : 1;
+}
+
 uint8_t command_for(int fighter) {
   const SimConfig& c = *sim.config;
   uint8_t cmds = 0;
@@ -34,7 +45,7 @@ uint8_t command_for(int fighter) {
     const std::size_t at = static_cast<std::size_t>(sim.tick) * 2 + fighter;
     cmds = at < c.command_bytes ? c.commands[at] : 0;
   } else {
-    cmds = sim_generated_command(c.seed, fighter, sim.tick);
+    cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
   }
   if (c.record) c.record[static_cast<std::size_t>(sim.tick) * 2 + fighter] = cmds;
   return cmds;
@@ -42,24 +53,35 @@ uint8_t command_for(int fighter) {
 
 }  // namespace
 
-uint8_t sim_generated_command(uint32_t seed, int fighter, int tick) {
+uint8_t sim_generated_command(uint32_t seed, int fighter, int tick, int toward) {
   // A player holds a choice for a while: one choice per hold period, drawn
-  // from its own generator state seeded by (seed, fighter, period).
+  // from its own generator state seeded by (seed, fighter, period). It leans
+  // toward its opponent, so the two keep meeting and fighting.
   uint32_t state = seed * 2654435761u ^ static_cast<uint32_t>(fighter + 1) * 40503u ^
                    static_cast<uint32_t>(tick / HOLD_TICKS) * 2246822519u;
   mrand_ex(&state);
+  const uint8_t ahead = toward < 0 ? CMD_LEFT : CMD_RIGHT;
+  const uint8_t back = toward < 0 ? CMD_RIGHT : CMD_LEFT;
   uint8_t cmds = 0;
-  switch (rnd_ex(&state, 0, 5)) {
+  switch (rnd_ex(&state, 0, 9)) {
     case 0: break;
     case 1:
-    case 2: cmds |= CMD_RIGHT; break;
+    case 2:
     case 3:
-    case 4: cmds |= CMD_LEFT; break;
-    case 5: cmds |= CMD_DOWN; break;
+    case 4: cmds |= ahead; break;
+    case 5:
+    case 6: cmds |= back; break;
+    case 7: cmds |= CMD_DOWN; break;
+    case 8: cmds |= ahead | CMD_UP; break;
+    case 9: cmds |= ahead | CMD_DOWN; break;
   }
-  // Jump and attack are pressed in short taps inside the hold.
-  if (onein_ex(&state, 3) && tick % HOLD_TICKS < 4) cmds |= CMD_JUMP;
-  if (onein_ex(&state, 4) && tick % HOLD_TICKS >= 6 && tick % HOLD_TICKS < 9) cmds |= CMD_ATTACK;
+  // Jump and attack are pressed in short taps inside the hold; now and then
+  // attack is held through the hold (a throw when running).
+  const int in_hold = tick % HOLD_TICKS;
+  if (onein_ex(&state, 3) && in_hold < 4) cmds |= CMD_JUMP;
+  const int attack = rnd_ex(&state, 0, 5);
+  if (attack <= 1 && in_hold >= 6 && in_hold < 9) cmds |= CMD_ATTACK;
+  if (attack == 2) cmds |= CMD_ATTACK;
   return cmds;
 }
 

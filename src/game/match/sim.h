@@ -26,5 +26,6 @@ int sim_prepare_art();
 // of the final state.
 uint64_t sim_run(const SimConfig& config);
 // The command generator: a byte for fighter f at tick t from the seed,
-// independent of the game's own random generator.
-uint8_t sim_generated_command(uint32_t seed, int fighter, int tick);
+// independent of the game's own random generator, leaning in direction
+// `toward` (-1 left, +1 right: where its opponent is).
+uint8_t sim_generated_command(uint32_t seed, int fighter, int tick, int toward);
