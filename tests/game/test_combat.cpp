@@ -399,3 +399,27 @@ TEST_F(CombatTest, BlockedStabPullsBackAQuarter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player stabbing an idle, armed opponent face to face: a level point is
+// caught by the guard, a point under it (arm lowered) kills.
+TEST_F(CombatTest, LowStabPassesUnderALevelGuard) {
+  struct Case {
+    uint8_t aim;
+    bool kills;
+  };
+  for (const Case& c : {Case{0, false}, Case{CMD_DOWN, true}}) {
+    SetUp();
+    face_off(ROOM_LEFT + 200.0f, 28.0f);
+    holding(a, c.aim);
+    ticks(24);
+    command(a, c.aim | CMD_ATTACK);
+    for (int i = 0; i < 40 && b->dead == 0; i++) {
+      tick();
+    }
+    EXPECT_EQ(b->dead != 0, c.kills) << int(c.aim);
+  }
+}
+
+}  // namespace

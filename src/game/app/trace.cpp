@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/app/shell.h"
+#include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 
@@ -20,9 +21,9 @@ void fighter_fields(std::FILE* f, int index) {
     std::fprintf(f, " p%d=none", index);
     return;
   }
-  std::fprintf(f, " p%d=%.2f,%.2f,%d,%d,%d,%d,%d", index, static_cast<double>(p->x),
+  std::fprintf(f, " p%d=%.2f,%.2f,%d,%d,%d,%d,%d,%s", index, static_cast<double>(p->x),
                static_cast<double>(p->y), p->dead, p->pose, p->health, p->unarmed,
-               (p->bumped & BUMP_FLOOR) ? 1 : 0);
+               (p->bumped & BUMP_FLOOR) ? 1 : 0, player_state_name(p->state_fn));
 }
 
 int leader_index() {
@@ -49,6 +50,12 @@ void trace_match_tick(const char* screen) {
                game.game_active_room, leader_index(), game.freeze);
   fighter_fields(f, 0);
   fighter_fields(f, 1);
+  int swords = 0;
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* t = thing_at(slot);
+    if (t && t->kind == ThingKind::sword) swords++;
+  }
+  std::fprintf(f, " swords=%d kills=%d,%d", swords, game.stats.kills[0], game.stats.kills[1]);
   // A reader that catches a line half written skips lines without the end.
   std::fputs(" end\n", f);
   std::fflush(f);

@@ -31,3 +31,8 @@ void player_anim_dead(Thing* fighter, int entry);
 void player_anim_vintrel(Thing* fighter, int entry);
 // Idle: only brakes (the end of a match).
 void player_anim_nothing(Thing* fighter, int entry);
+
+// Every action state has a number (1 and up; 0 for none, 255 for a state
+// not in the table) and a short name, stable from run to run.
+int player_state_number(thing_state_fn fn);
+const char* player_state_name(thing_state_fn fn);

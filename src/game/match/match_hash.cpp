@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
@@ -30,20 +29,6 @@ struct Hasher {
     add(bits);
   }
 };
-
-// Action states by number: function addresses differ from run to run.
-int state_number(thing_state_fn fn) {
-  constexpr thing_state_fn known[] = {
-      player_anim_stance, player_anim_run,     player_anim_jump,    player_anim_duck,
-      player_anim_dead,   player_anim_vintrel, player_anim_nothing, player_anim_stun,
-      player_anim_stab,   player_anim_throw,   player_anim_punch,   player_anim_kick,
-  };
-  if (!fn) return 0;
-  for (int i = 0; i < static_cast<int>(sizeof known / sizeof known[0]); i++) {
-    if (known[i] == fn) return i + 1;
-  }
-  return 255;
-}
 
 void hash_thing(Hasher& h, const Thing& t) {
   h.add(t.slot);
@@ -89,7 +74,7 @@ void hash_thing(Hasher& h, const Thing& t) {
   h.add(t.angle);
   h.add(t.reach);
   h.add(t.colour.a);
-  h.add(state_number(t.state_fn));
+  h.add(player_state_number(t.state_fn));
 }
 
 int slot_of(const Thing* t) { return t ? t->slot : 0; }
