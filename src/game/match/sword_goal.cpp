@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr uint8_t SINKING = 9;             // a sword's stage while it sinks in the goal pool
 constexpr int SCORE_SHUDDER_TICKS = 120;
 constexpr int SPLASH_ROUNDS = 3;
 constexpr int SPLASH_DROPS = 4;
@@ -49,6 +50,14 @@ void score_goal(const Thing* sword, int p) {
 
 void sword_liquid_rule(Thing* s) {
   const TileCell* cell = map_coord_tile(s->x, s->y);
+  if (cell && cell->kind == TILE_VINTREL_BODY) s->stage = SINKING;
+  if (s->stage == SINKING) {
+    // Into the goal pool: it fades and slows as it sinks away.
+    s->colour.a *= 0.975f;
+    s->vx *= 0.75f;
+    s->vy *= 0.75f;
+    return;
+  }
   if (!cell || !tiledef(cell->kind).liquid || s->stage != 0) return;
   s->stage = 1;
   Rgba c1 = opaque(game_water_colour()), c2 = opaque(game_water_hi_colour());
