@@ -17,5 +17,6 @@ void respawn_warble(EffectSlot*) {}
 void sound_set_level(EffectSlot*, float) {}
 void sound_set_pitch(EffectSlot*, float) {}
 EffectSlot* sound_fm(float, float, float) { return nullptr; }
+EffectSlot* do_whistle(int, float) { return nullptr; }
 EffectSlot* sound_ringmod(float, float) { return nullptr; }
 void sound_scale_decay(EffectSlot*, float) {}

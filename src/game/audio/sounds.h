@@ -16,6 +16,8 @@ EffectSlot* sound_thump_ex(float freq, int priority);
 EffectSlot* sound_pip(float pitch, float decay);
 EffectSlot* sound_creepy(float freq);
 EffectSlot* sound_fm(float freq, float freq2, float extra);
+// The crowd's whistles: `count` of them, 15..30 ticks apart, at `volume`.
+EffectSlot* do_whistle(int count, float volume);
 EffectSlot* sound_ringmod(float pitch, float decay);
 EffectSlot* sound_warble(warble_hook_fn hook);
 // The metallic ching of blades: at most one per framework tick.

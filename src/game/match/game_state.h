@@ -63,6 +63,8 @@ struct GameState {
   int chant_step;               // 0..3
   unsigned last_cheer;          // framework ticks of the last cheer / murmur
   unsigned last_murmur;
+  int cheered;                  // 1 once last_cheer holds a tick
+  int murmured;                 // 1 once last_murmur holds a tick
   int game_level;               // random per match (music input)
   int seed;                     // random per match (seed colour hue)
   std::array<Thing*, DANGER_LIST_SIZE> danger_things;
