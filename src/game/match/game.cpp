@@ -19,6 +19,7 @@
 #include "game/world/mapgen.h"
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
+#include "qor/gfx/particles.h"
 #include "qor/input/input.h"
 #include "qor/util/calc.h"
 #include "qor/util/rnd.h"
@@ -221,6 +222,7 @@ double time_scale() {
 }
 
 void game_init() {
+  particles_init();
   // Fresh match record: counters, palette and camera zero, no fighters yet.
   game = GameState{};
   game.game_level = mrand();
@@ -304,6 +306,7 @@ void game_update(int active) {
     fighter_passes();
   }
   game_camera_follow();
+  particles_update();
   game.game_ticks++;
   game.resumed = 0;
 }
