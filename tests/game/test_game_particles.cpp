@@ -189,6 +189,14 @@ TEST_F(ParticleRoom, BubblesRiseAndPopAtTheSurface) {
   EXPECT_GT(air->y, (CEILING_ROW + 1.0f) * TILE - 1.0f);
 }
 
+TEST_F(ParticleRoom, RainSplashesOnTheWaterSurface) {
+  for (const float y : {8.0f * TILE + 3, 9.0f * TILE + 12}) {
+    Particle* p = rain_splash(col_x(WATER_COL), y);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->y, 8.0f * TILE) << y;
+  }
+}
+
 TEST_F(ParticleRoom, ContactSparksSlowDownFallAndFlicker) {
   Particle* p = spark_particle(100, 50);
   ASSERT_NE(p, nullptr);

@@ -39,8 +39,9 @@ constexpr float BUBBLE_RISE_MIN = 0.2f;  // pixels per tick
 constexpr float BUBBLE_RISE_MAX = 0.5f;
 
 constexpr float BAT_EDGE = 16.0f;        // bats start this far outside the view
-constexpr float BAT_SPEED_MIN = 1.0f;
-constexpr float BAT_SPEED_MAX = 2.0f;
+constexpr float BAT_SPEED_MIN = 1.5f;    // across the view in 1.5 .. 3 seconds
+constexpr float BAT_SPEED_MAX = 3.0f;
+constexpr float BAT_SHADE = 0.5f;        // bats are dark shapes: half the darker background colour
 
 constexpr int DUST_LIFE = 400;
 constexpr float DUST_FADE_IN = 30.0f;
@@ -234,6 +235,8 @@ Particle* ambience_bat(int side, float y) {
   if (!p) return nullptr;
   p->vx = dir * frnd(BAT_SPEED_MIN, BAT_SPEED_MAX);
   p->flip = dir < 0;
+  const Rgb c = game_bg_colour2();
+  set_rgb(p, Rgb{c.r * BAT_SHADE, c.g * BAT_SHADE, c.b * BAT_SHADE});
   p->life = 1;
   p->sprite = tiles_id + TILES_BAT;
   p->update = bat_particle;
@@ -345,6 +348,12 @@ Particle* ambience_bug(float x, float y) {
 }
 
 Particle* rain_splash(float x, float y) {
+  // On the surface: the top of the highest water cell of that column.
+  const float th = static_cast<float>(tile_h());
+  if (th > 0.0f) {
+    y = std::floor(y / th) * th;
+    while (liquid_at(x, y - th * 0.5f)) y -= th;
+  }
   Particle* p = fresh(x, y, PARTICLE_LAYER_OVER_MAP);
   if (!p) return nullptr;
   set_rgb(p, game_water_hi_colour());

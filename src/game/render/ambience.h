@@ -39,7 +39,7 @@ Particle* ambience_art_shape(float x, float y);
 Particle* ambience_cloud(int dir, float y);
 // A bug at (x, y); null inside a solid tile.
 Particle* ambience_bug(float x, float y);
-// A small splash on a water surface at (x, y).
+// A small splash on the surface of the water at (x, y).
 Particle* rain_splash(float x, float y);
 
 // Waterfall cells: the spray where the water leaves its source and the
