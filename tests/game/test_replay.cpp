@@ -27,7 +27,7 @@ std::vector<uint8_t> read_commands(const char* name) {
 // is changed on purpose, run
 //   vintrelplus-sim --arena 0 --ticks 1800 --seed 7 --commands tests/game/data/replay_pirates.cmds
 // and put the new hash here; any other change of this value is a regression.
-constexpr uint64_t PIRATES_REPLAY_HASH = 0xb7edcf9b7b346c6bull;
+constexpr uint64_t PIRATES_REPLAY_HASH = 0x4e29107a938ce826ull;
 
 TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
   const std::vector<uint8_t> commands = read_commands("replay_pirates.cmds");

@@ -118,8 +118,9 @@ uint64_t game_state_hash() {
       if (const TileCell* cell = map_tile(col, row)) h.bytes(cell, sizeof *cell);
     }
   }
-  // The live particles in drawing order, and the random generator they and
-  // everything else draw from.
+  // The live particles in drawing order (not their sprite ids, which depend
+  // on the art loaded), and the random generator they and everything else
+  // draw from.
   h.add(particle_pool.order_count);
   for (int i = 0; i < particle_pool.order_count; i++) {
     const Particle& p = particle_pool.particles[particle_pool.order[i]];
@@ -129,7 +130,6 @@ uint64_t game_state_hash() {
     h.add(p.vx);
     h.add(p.vy);
     h.add(p.life);
-    h.add(p.sprite);
     h.add(p.layer);
   }
   h.add(rnd_state());
