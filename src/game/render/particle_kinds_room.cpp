@@ -79,7 +79,8 @@ bool outside_map_height(const Particle* p) {
 
 // A decoration's own random sequence: drawing never touches the game's.
 uint32_t draw_random_bits(const Particle* p) {
-  uint32_t state = static_cast<uint32_t>(p->id) * 2654435761u ^ p->serial * 40503u ^ qor_ticks();
+  uint32_t state = static_cast<uint32_t>(p->id) * 2654435761u ^
+                   static_cast<uint32_t>(p->serial) * 40503u ^ qor_ticks();
   return static_cast<uint32_t>(mrand_ex(&state));
 }
 

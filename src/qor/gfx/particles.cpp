@@ -50,23 +50,25 @@ bool in_pool(const Particle* p) {
   return p && p->id >= 0 && p->id < PARTICLE_POOL_SIZE && p == &particle_pool.particles[p->id];
 }
 
+// Frees a live record; the live count follows every record in use.
 void release(Particle* p) {
   p->update = nullptr;
   p->draw = nullptr;
   p->life = 0;
+  particle_pool.count--;
 }
 
-// Circular "a was made after b", valid while the two are less than 2^31
-// apart (the tick counter and the creation number both wrap).
-bool newer(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
+// Circular "tick a came after tick b", valid while the two are less than
+// 2^31 ticks apart (the framework tick counter wraps).
+bool later(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
 
 // Drawn first: smaller order key; among equal keys the newer particle.
 bool draws_before(int16_t ia, int16_t ib) {
   const Particle& a = particle_pool.particles[ia];
   const Particle& b = particle_pool.particles[ib];
   if (a.order != b.order) return a.order < b.order;
-  if (a.born != b.born) return newer(a.born, b.born);
-  return newer(a.serial, b.serial);
+  if (a.born != b.born) return later(a.born, b.born);
+  return a.serial > b.serial;
 }
 
 // One record's tick; returns whether it stays in the drawing order.
@@ -118,7 +120,6 @@ Particle* particle_new() {
 void particle_free(Particle* p) {
   if (!in_pool(p) || !p->update) return;
   release(p);
-  particle_pool.count--;
 }
 
 Particle* particle_dummy() { return hand_out_dummy(); }
@@ -128,21 +129,21 @@ int particles_active() { return particle_pool.count; }
 void particles_update() {
   ParticlePool& pool = particle_pool;
   if (!pool.initialised) particles_init();
-  // Newest first; the start is fixed before any update can make particles.
+  // Newest first. The start and the records to visit are fixed before any
+  // update can make particles; those made during the walk start next tick,
+  // and the walk ends once every record that was live has been seen.
   const int newest = pool.latest;
+  const uint64_t first_new = pool.serial;
+  int unseen = pool.count;
   int n = 0;
-  for (int i = 0; i < PARTICLE_POOL_SIZE; i++) {
+  for (int i = 0; i < PARTICLE_POOL_SIZE && unseen > 0; i++) {
     Particle* p = &pool.particles[(newest - i) & SLOT_MASK];
-    if (!p->update) continue;
+    if (!p->update || p->serial >= first_new) continue;
+    unseen--;
     if (tick_one(p)) pool.order[n++] = static_cast<int16_t>(p->id);
   }
   pool.order_count = n;
   std::sort(pool.order.begin(), pool.order.begin() + n, draws_before);
-  // Updates may have made particles in slots the walk had passed: count
-  // every record in use.
-  int live = 0;
-  for (const Particle& p : pool.particles) live += p.update != nullptr;
-  pool.count = live;
 }
 
 void particles_draw_ex(int overlay, float cx, float cy, int layer) {

@@ -32,7 +32,7 @@ using particle_camera_fn = Vec2 (*)(float x, float y, float cx, float cy);
 struct Particle {
   int id;                 // index in the pool; -1 for the dummy
   unsigned born;          // framework tick counter when created
-  uint32_t serial;        // creation number, strictly increasing: orders particles born together
+  uint64_t serial;        // creation number, strictly increasing: orders particles born together
   float x, y;             // position, world pixels
   float vx, vy;           // added to x, y every tick by the default motion
   float angle;            // degrees, applied as a turn when drawing
@@ -75,7 +75,7 @@ struct ParticlePool {
   int initialised = 0;                   // 1 once particles_init ran; nothing is drawn before
   int sprite_base = 0;                   // added to every particle's sprite number
   particle_camera_fn camera = nullptr;   // screen offset rule; null: (x - cx, y - cy)
-  uint32_t serial = 0;                   // creation number of the next particle
+  uint64_t serial = 0;                   // creation number of the next particle (never wraps)
   Particle dummy{};                      // handed out when no record is free; never updated or drawn
 };
 
@@ -94,7 +94,9 @@ int particles_max();
 // born = the framework tick counter, layer 0.
 Particle* particle_new();
 // Frees a live record at once (its slot may be reused by the next
-// particle_new); the dummy and records already free are left alone.
+// particle_new); the dummy and records already free are left alone. A kind
+// ends its own particle with this or with life = 0, never by clearing
+// `update` itself (the pool counts its records).
 void particle_free(Particle* p);
 Particle* particle_dummy();
 // Live particles after the last update (plus those made since).
@@ -102,7 +104,8 @@ int particles_active();
 // One tick: frees the records whose life ran out, counts delays down, runs
 // every started record's update and sorts the drawing order (order key
 // ascending; among equal keys the newer particle first, so it lies under
-// the older one).
+// the older one). Particles made by updates during the tick start on the
+// next one.
 void particles_update();
 // Draws the particles of one layer whose overlay flag matches `overlay`,
 // each offset from the camera (cx, cy) through the turtle (a particle at
