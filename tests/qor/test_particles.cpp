@@ -354,10 +354,14 @@ TEST_F(Particles, UpdatesMayFreeTheirParticleOrMakeNewOnes) {
   };
   run(1);
   EXPECT_EQ(quitter->update, nullptr);
-  // Every record in use is counted, wherever the new ones landed.
+  // Every record in use is counted; one made during the tick starts on the next.
   EXPECT_EQ(particles_active(), 2);
+  EXPECT_EQ(particle_order_count(), 1);
   run(1);
   EXPECT_EQ(particles_active(), 3);
+  EXPECT_EQ(particle_order_count(), 2);
+  particles_init();
+  EXPECT_EQ(particles_active(), 0);
 }
 
 TEST_F(Particles, EffectSpriteAndFlash) {
