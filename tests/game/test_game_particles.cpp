@@ -458,6 +458,33 @@ TEST_F(ParticleRoom, EachAmbienceMakesItsKind) {
   EXPECT_EQ(particles_active(), 0);
 }
 
+TEST_F(ParticleRoom, TileCellParticles) {
+  Particle* spray = waterfall_spray(100, 50);
+  Particle* paper = crowd_paper(100, 50);
+  ASSERT_TRUE(spray && paper);
+  EXPECT_EQ(paper->draw, particle_default_additive_draw);
+  const float spray_vy = spray->vy;
+  tick();
+  EXPECT_FLOAT_EQ(spray->vy, spray_vy + 0.15f) << "spray falls";
+  // The sky's sun is remade every tick; its rays stay five ticks, so five
+  // rays 72 degrees apart turn together.
+  particles_init();
+  for (unsigned t = 0; t < 12; t++) {
+    sky_glow_particles(t, Rgb{1, 0.5f, 0});
+    tick();
+  }
+  int suns = 0, rays = 0;
+  for (int i = 0; i < particle_order_count(); i++) {
+    const Particle& p = particle_pool.particles[particle_order()[i]];
+    EXPECT_EQ(p.layer, PARTICLE_LAYER_FARTHEST);
+    EXPECT_FLOAT_EQ(p.x, game.camera.x * PARTICLE_FAR_PARALLAX);
+    EXPECT_FLOAT_EQ(p.y, game.camera.y * PARTICLE_FAR_PARALLAX - 0.25f * game_h);
+    (p.stretch_x < 1.0f ? rays : suns)++;
+  }
+  EXPECT_EQ(suns, 1);
+  EXPECT_EQ(rays, 5);
+}
+
 TEST_F(ParticleRoom, TextsAndNumbersStayOnScreen) {
   char text[16] = "BOTH LOSERS";
   Particle* t = text_particle(text, 300);
