@@ -62,13 +62,32 @@ void release(Particle* p) {
 // 2^31 ticks apart (the framework tick counter wraps).
 bool later(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
 
+// The drawing order's sort works on copies of each live record's keys, so
+// comparing touches only this small array (filled and used inside one
+// particles_update).
+struct SortEntry {
+  int order;        // the particle's order key
+  uint32_t born;    // its birth tick
+  uint64_t serial;  // its creation number
+  int16_t id;       // its slot
+};
+std::array<SortEntry, PARTICLE_POOL_SIZE> sort_scratch;
+
 // Drawn first: smaller order key; among equal keys the newer particle.
-bool draws_before(int16_t ia, int16_t ib) {
-  const Particle& a = particle_pool.particles[ia];
-  const Particle& b = particle_pool.particles[ib];
+bool draws_before(const SortEntry& a, const SortEntry& b) {
   if (a.order != b.order) return a.order < b.order;
   if (a.born != b.born) return later(a.born, b.born);
   return a.serial > b.serial;
+}
+
+void sort_drawing_order(int n) {
+  ParticlePool& pool = particle_pool;
+  for (int i = 0; i < n; i++) {
+    const Particle& p = pool.particles[pool.order[i]];
+    sort_scratch[i] = SortEntry{p.order, p.born, p.serial, pool.order[i]};
+  }
+  std::sort(sort_scratch.begin(), sort_scratch.begin() + n, draws_before);
+  for (int i = 0; i < n; i++) pool.order[i] = sort_scratch[i].id;
 }
 
 // One record's tick; returns whether it stays in the drawing order.
@@ -143,7 +162,7 @@ void particles_update() {
     if (tick_one(p)) pool.order[n++] = static_cast<int16_t>(p->id);
   }
   pool.order_count = n;
-  std::sort(pool.order.begin(), pool.order.begin() + n, draws_before);
+  sort_drawing_order(n);
 }
 
 void particles_draw_ex(int overlay, float cx, float cy, int layer) {
