@@ -39,3 +39,6 @@ constexpr int SPRITE_TABLE_SIZE = 8192;     // sprite records; ids are masked wi
 constexpr int SPRITE_BATCH_GROW = 64;       // quads added when a batch buffer grows
 constexpr int SPRITE_BATCH_LIMIT = 10000;   // quads per batch between flushes
 constexpr int GLYPHS_TEXT_MAX = 255;        // characters plotted from one zero-terminated text
+
+// Particles
+constexpr int PARTICLE_POOL_SIZE = 512;     // particle records; a power of two (slots wrap with & SIZE - 1)

@@ -36,12 +36,6 @@ constexpr int STAB_MODE_RAISE = 3;           // the stab raises the arm after a 
 constexpr int8_t WALL_PUNCH_FREEZE = 3;
 constexpr int DISARM_SPARKS = 8;
 
-struct Combat {
-  unsigned last_clash_tick = 0;  // framework tick of the last clash effect
-  bool clash_played = false;     // whether last_clash_tick holds a tick yet
-};
-Combat combat;
-
 int abs8(int8_t v) { return std::abs(static_cast<int>(v)); }
 
 void shake_if(Thing* f, int limit, int8_t value) {
@@ -60,9 +54,9 @@ void note_fatal_hit(const Thing* attacker_fighter, const Thing* target) {
 // At most one clash effect in two framework ticks.
 bool clash_effect_due() {
   const unsigned now = qor_ticks();
-  if (combat.clash_played && now - combat.last_clash_tick <= 1) return false;
-  combat.clash_played = true;
-  combat.last_clash_tick = now;
+  if (game.clashed && now - game.last_clash <= 1) return false;
+  game.clashed = 1;
+  game.last_clash = now;
   return true;
 }
 

@@ -18,12 +18,14 @@
 #include "game/match/game_state.h"
 #include "game/match/sword_goal.h"
 #include "game/match/win_condition.h"
+#include "game/render/ambience.h"
 #include "game/render/remains.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
 #include "game/world/tile_actions.h"
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
+#include "qor/gfx/particles.h"
 #include "qor/input/input.h"
 #include "qor/platform/wrapper.h"
 #include "qor/util/calc.h"
@@ -229,6 +231,7 @@ double time_scale() {
 }
 
 void game_init() {
+  particles_init();
   // A fresh match resets its own fields only: the match tick counter runs on
   // across matches (animations never jump back), and the crowd, hit-stop
   // and tint carry over until the match changes them.
@@ -246,6 +249,7 @@ void game_init() {
   game.camera = Camera{};
   game.room_info = {};
   game.stats = MatchStats{{0, 0}, {0, 0}, {-1, -1}};
+  game.clashed = 0;
   if (!game.tinter) game.tinter = tinter_flat;
   tiledef_init();
   game.player[0] = game.player[1] = nullptr;
@@ -328,6 +332,8 @@ void game_update(int active) {
     fighter_passes();
   }
   game_camera_follow();
+  game_room_ambience();
+  particles_update();
   game.game_ticks++;
   game.resumed = 0;
 }

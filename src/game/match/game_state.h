@@ -65,6 +65,8 @@ struct GameState {
   unsigned last_murmur;
   int cheered;                  // 1 once last_cheer holds a tick
   int murmured;                 // 1 once last_murmur holds a tick
+  unsigned last_clash;          // framework tick of the last clash effect
+  int clashed;                  // 1 once last_clash holds a tick
   int game_level;               // random per match (music input)
   int seed;                     // random per match (seed colour hue)
   std::array<Thing*, DANGER_LIST_SIZE> danger_things;

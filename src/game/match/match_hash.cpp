@@ -6,6 +6,8 @@
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/world/map.h"
+#include "qor/gfx/particles.h"
+#include "qor/util/rnd.h"
 
 namespace {
 
@@ -102,5 +104,20 @@ uint64_t game_state_hash() {
       if (const TileCell* cell = map_tile(col, row)) h.bytes(cell, sizeof *cell);
     }
   }
+  // The live particles in drawing order (not their sprite ids, which depend
+  // on the art loaded), and the random generator they and everything else
+  // draw from.
+  h.add(particle_pool.order_count);
+  for (int i = 0; i < particle_pool.order_count; i++) {
+    const Particle& p = particle_pool.particles[particle_pool.order[i]];
+    h.add(p.id);
+    h.add(p.x);
+    h.add(p.y);
+    h.add(p.vx);
+    h.add(p.vy);
+    h.add(p.life);
+    h.add(p.layer);
+  }
+  h.add(rnd_state());
   return h.h;
 }

@@ -8,8 +8,10 @@
 #include "game/match/game_state.h"
 #include "game/render/fighter_draw.h"
 #include "game/render/gfx.h"
+#include "game/render/particle_kinds.h"
 #include "game/world/map.h"
 #include "qor/gfx/draw.h"
+#include "qor/gfx/particles.h"
 #include "qor/gfx/poly.h"
 #include "qor/gfx/turtle.h"
 #include "qor/platform/wrapper.h"
@@ -38,6 +40,10 @@ void draw_backdrop() {
   turtle_restore(saved);
 }
 
+void draw_particles(int layer, float parallax) {
+  particles_draw_ex(0, game.camera.x * parallax, game.camera.y * parallax, layer);
+}
+
 void draw_map_layer(int layer) {
   map_set_draw_mode(layer);
   map_draw(game.camera.x, game.camera.y);
@@ -52,11 +58,20 @@ void game_render() {
   turtle_set_rgba(1, 1, 1, 1);
   draw_map_layer(1);
   main_sprite_batches_draw();
+  draw_particles(PARTICLE_LAYER_FARTHEST, PARTICLE_FAR_PARALLAX);
+  draw_particles(PARTICLE_LAYER_FAR, PARTICLE_FAR_PARALLAX);
+  main_sprite_batches_draw();
+  draw_particles(PARTICLE_LAYER_BEHIND_MAP, 1.0f);
+  main_sprite_batches_draw();
   draw_map_layer(0);
+  main_sprite_batches_draw();
+  draw_particles(PARTICLE_LAYER_OVER_MAP, 1.0f);
   main_sprite_batches_draw();
   for (int layer : {1, 0, -1, -2}) draw_things(layer);
   main_sprite_batches_draw();
   draw_map_layer(-1);
+  main_sprite_batches_draw();
+  draw_particles(PARTICLE_LAYER_FRONT, 1.0f);
   main_sprite_batches_draw();
 }
 
