@@ -8,11 +8,14 @@
 #include "game/app/preview_state.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/audio/music.h"
 #include "game/match/colours.h"
 #include "game/render/gfx.h"
+#include "qor/audio/zarble.h"
 #include "qor/core/qor.h"
 #include "qor/gfx/turtle.h"
 #include "qor/platform/wrapper.h"
+#include "qor/util/rnd.h"
 
 namespace {
 
@@ -40,8 +43,13 @@ int app_state_init() {
   qor_init_audio_stream(AUDIO_RATE, 0);
   qor_enable_synth(1);
   qor_set_logic_rate(60);
+  zarble_reset();
   wrapper_show_cursor(0);
   shell_reset();
+  // No tune is current yet; the random pick draws from its own generator,
+  // seeded without advancing the game's.
+  music_reset(rnd_state());
+  main_tally_tunes();
 
   settings_set_defaults();
   main_setup_default_mappings();
@@ -87,3 +95,8 @@ int save_settings() {
 
 void app_state_save() { save_settings(); }
 void app_state_exit() { save_settings(); }
+
+void main_update_settings() {
+  qor_set_zarble_callback(settings[SET_MUSIC] ? zarbleplayer_callback : nullptr);
+  qor_enable_synth(settings[SET_SOUND] ? 1 : 0);
+}
