@@ -55,6 +55,10 @@ struct ZarbleMachine {
 // popped, for a program that ran to its end; 0 for an empty program or one
 // stopped by an opcode without a word (nop, J..Z).
 int zarble_eval(ZarbleMachine* machine, const ZarbleProgram* program);
+// The same program with each literal that is followed by a binary operator
+// merged into it (fewer steps, same results and stack contents). The player
+// runs its programs in this form.
+void zarble_fuse(const ZarbleProgram* in, ZarbleProgram* out);
 
 // --- Tune texts ------------------------------------------------------------------
 // The opcode of a tune letter (0 .. 46), or -1.

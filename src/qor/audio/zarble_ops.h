@@ -36,6 +36,24 @@ enum class ZarbleOp : uint8_t {
   in_v,     // v      G
   append,   // ,      H  pop into memory[k], k + 1 (k is 0 when an evaluation begins)
   index,    // i      I  push k
+
+  // Made only by zarble_fuse, never by decoding: a literal and the binary
+  // operator right after it as one instruction, top = top op value. Same
+  // stack contents as the pair (the literal is still written above the top).
+  // Numbered 64 + the operator's own number.
+  fused_mul = 64 + mul,
+  fused_div = 64 + div,
+  fused_add = 64 + add,
+  fused_sub = 64 + sub,
+  fused_mod = 64 + mod,
+  fused_shl = 64 + shl,
+  fused_shr = 64 + shr,
+  fused_band = 64 + band,
+  fused_bor = 64 + bor,
+  fused_bxor = 64 + bxor,
+  fused_less = 64 + less,
+  fused_greater = 64 + greater,
+  fused_equal = 64 + equal,
 };
 
 constexpr int ZARBLE_WORD_OPS = 30;   // opcodes with a word: 0 .. 29

@@ -22,7 +22,8 @@ struct Player {
   bool url_pending;                       // a text (or none) waits to be decoded
 
   // Audio side.
-  ZarbleProgram program;                  // decoded from url_to_play
+  ZarbleProgram decoded;                  // url_to_play as decoded
+  ZarbleProgram program;                  // the same, fused: what runs
   ZarbleMachine machine;                  // stack ring, memory, t
   uint64_t accumulator;                   // fractions of a t step, in 1e-9 steps
   int16_t sample;                         // the last output sample (after volume)
@@ -62,9 +63,10 @@ int16_t add_saturated(int16_t a, int16_t b) {
 void take_pending_text() {
   if (!player.url_pending) return;
   player.url_pending = false;
-  if (!player.has_url || zarble_decode_url_to_array(player.url_to_play, &player.program) < 0) {
-    player.program = ZarbleProgram{};
+  if (!player.has_url || zarble_decode_url_to_array(player.url_to_play, &player.decoded) < 0) {
+    player.decoded = ZarbleProgram{};
   }
+  zarble_fuse(&player.decoded, &player.program);
 }
 
 // One t step's sample: evaluate, remove the constant part, apply the volume.
@@ -154,8 +156,15 @@ void zarbleplayer_callback(int16_t* stream, int frames, int rate) {
   for (int f = 0; f < frames; f++) {
     player.accumulator += step;
     if (player.accumulator >= STEP_UNIT) {
-      player.machine.t += static_cast<uint32_t>(player.accumulator / STEP_UNIT);
-      player.accumulator %= STEP_UNIT;
+      // Usually one whole step; divide only when the rate is above the
+      // output rate.
+      uint32_t steps = 1;
+      player.accumulator -= STEP_UNIT;
+      if (player.accumulator >= STEP_UNIT) {
+        steps += static_cast<uint32_t>(player.accumulator / STEP_UNIT);
+        player.accumulator %= STEP_UNIT;
+      }
+      player.machine.t += steps;
       evaluate(volume);
     }
     stream[2 * f] = add_saturated(stream[2 * f], player.sample);
