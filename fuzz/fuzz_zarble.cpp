@@ -29,18 +29,26 @@ bool same_program(const ZarbleProgram& a, const ZarbleProgram& b) {
   return true;
 }
 
-// Runs a program on a machine whose inputs come from the input bytes.
+// Runs a program, and its fused form beside it, on machines whose inputs
+// come from the input bytes: both must give the same samples and end in
+// exactly the same state.
 void evaluate(const ZarbleProgram& program, const uint8_t* data, std::size_t size) {
-  static ZarbleMachine machine;
-  machine = ZarbleMachine{};
+  static ZarbleMachine plain, fast;
+  static ZarbleProgram fused;
+  zarble_fuse(&program, &fused);
+  require(fused.count <= program.count);
+  plain = ZarbleMachine{};
   for (int s = 0; s < ZARBLE_INPUT_SLOTS; s++) {
-    machine.inputs[s] = size ? data[static_cast<std::size_t>(s) % size] * 0x01010101u : 0;
+    plain.inputs[s] = size ? data[static_cast<std::size_t>(s) % size] * 0x01010101u : 0;
   }
+  fast = plain;
   for (int i = 0; i < EVALUATIONS; i++) {
-    machine.t = static_cast<uint32_t>(i) * 977u;
-    const int raw = zarble_eval(&machine, &program);
+    plain.t = fast.t = static_cast<uint32_t>(i) * 977u;
+    const int raw = zarble_eval(&plain, &program);
     require(raw >= 0 && raw <= 255 * 128 && raw % 128 == 0);
+    require(zarble_eval(&fast, &fused) == raw);
   }
+  require(std::memcmp(&plain, &fast, sizeof plain) == 0);
 }
 
 void as_tune_text(const char* text, const uint8_t* data, std::size_t size) {

@@ -2,6 +2,7 @@
 // and what ends an evaluation.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,27 @@ TEST(ZarbleMachine, SampleIsTheLowByteOfTheTopAndStopsEndIt) {
   nop.code[1] = {ZarbleOp::nop, 0};
   EXPECT_EQ(zarble_eval(&m, &nop), 0);
   EXPECT_EQ(m.sp, 3);
+}
+
+TEST(ZarbleMachine, FusedPairsGiveTheSameSamplesAndStack) {
+  const char* sources[] = {
+      "t t 8 >> & 3 * 7 / 5 % 1 + 2 - 3 << 1 >> 12 | 6 ^ 9 < 4 > 0 =",
+      "0xF0B49078 , 0xC0907860 , t 14 >> 1 & @ t 10 >> 3 & 3 << >> 255 & t * 3 >> 255 &",
+      "1 2 3 + 40 PICK 7 0 / 7 0 % DEPTH 2 * 200 ! 200 @ 99 64 >> 1 33 <<",
+      "DROP DROP 5 6 SWAP - 250 PICK 8 *",  // wraps below the start of the stack
+  };
+  for (const char* source : sources) {
+    const ZarbleProgram p = compile(source);
+    ZarbleProgram fused{};
+    zarble_fuse(&p, &fused);
+    EXPECT_LT(fused.count, p.count) << source;
+    ZarbleMachine a{}, b{};
+    for (uint32_t i = 0; i < 300; i++) {
+      a.t = b.t = i * 131u;
+      ASSERT_EQ(zarble_eval(&a, &p), zarble_eval(&b, &fused)) << source << " at " << i;
+    }
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "same stack ring and memory: " << source;
+  }
 }
 
 }  // namespace
