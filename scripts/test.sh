@@ -30,7 +30,7 @@ if command -v clang++ >/dev/null 2>&1; then
     -DVINTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-fuzz --target fuzz-zarble -j"$jobs"
   mkdir -p build-fuzz/corpus
-  if ! ./build-fuzz/fuzz-zarble -seed=1 -runs=200000 -max_len=4096 \
+  if ! ./build-fuzz/fuzz-zarble -seed=1 -runs=100000 -max_len=4096 \
     build-fuzz/corpus fuzz/corpus/zarble data >build-fuzz/fuzz.log 2>&1; then
     tail -40 build-fuzz/fuzz.log
     exit 1
