@@ -7,10 +7,31 @@ done
 rm -rf "$out"; mkdir -p "$out"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_DATA_HOME="$out/home"
+export VINTREL_NO_MESSAGE_BOX=1  # errors go to game.log; no box waits for a click
+export VINTREL_TRACE="$out/trace.log"  # the game's line per match tick
 fail() { echo "FAIL: $*"; exit 1; }
 
 # --- Inside the virtual display ---------------------------------------------
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+
+# The newest complete trace line as awk variables: f["t"], f["cd"], ... and
+# the fighters' fields p0[1..7], p1[1..7] (x, y, dead, pose, health,
+# unarmed, on the floor).
+export TRACE_AWK='$NF == "end" { line = $0 } END { n = split(line, w, " "); for (i = 1; i <= n; i++) { split(w[i], kv, "="); f[kv[1]] = kv[2] } split(f["p0"], p0, ","); split(f["p1"], p1, ",")'
+
+# Waits (up to $2 seconds, default 10) until the newest trace line meets an
+# awk condition, e.g. wait_trace 'f["cd"] == 0'. Checks state, not time.
+wait_trace() {
+  local cond=$1 limit=${2:-10} i
+  for i in $(seq $((limit * 20))); do
+    if [ -f "$VINTREL_TRACE" ] && awk "$TRACE_AWK; exit !($cond) }" "$VINTREL_TRACE"; then return 0; fi
+    sleep 0.05
+  done
+  echo "timed out waiting for: $cond"; grep ' end$' "$VINTREL_TRACE" | tail -n 1; return 1
+}
+
+# Prints an awk expression over the newest trace line, e.g. trace_value 'p0[1]'.
+trace_value() { awk "$TRACE_AWK; print $1 }" "$VINTREL_TRACE"; }
 
 # Starts the game in the background: sets $pid and $wid (its window).
 start_game() {
@@ -31,12 +52,13 @@ wait_exit() {
 
 # Runs the game under a fresh Xvfb and calls the function named $1 (defined
 # by the script) in between start_game and wait_exit; the steps must end the
-# game. Exits the script on failure.
+# game. Further names are helper functions the steps use. Exits the script on
+# failure.
 in_xvfb() {
   local steps=$1
   timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
     set -u
-    $(declare -f press start_game wait_exit "$steps")
+    $(declare -f press start_game wait_exit wait_trace trace_value "$@")
     game='$game'; out='$out'
     start_game && $steps && wait_exit
   " || exit 1

@@ -11,6 +11,7 @@
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/thing.h"
+#include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
@@ -18,9 +19,10 @@
 #include "game/world/tiledef.h"
 #include "qor/util/rnd.h"
 #include "qor/util/sine.h"
+#include "tests/support/world_test_art.h"
 
 class FighterArena : public ::testing::Test {
- protected:
+ public:
   static constexpr int COLS = 99;          // three slots of 33
   static constexpr int ROWS = 12;
   static constexpr int TILE = 16;
@@ -31,6 +33,7 @@ class FighterArena : public ::testing::Test {
 
   void SetUp() override {
     init_sine_table();
+    test_use_game_art();
     rnd_seed(1234);
     tiledef_init();
     arena_rules_clear();
@@ -50,7 +53,11 @@ class FighterArena : public ::testing::Test {
     }
     game = GameState{};
     game.game_active_room = MIDDLE;
-    game.game_old_active_room = -1;
+    // The room is already set up: the first update must not treat it as a
+    // room change (that would heal the leader and restart the palette).
+    game.game_old_active_room = MIDDLE;
+    held_cmds()[0] = held_cmds()[1] = 0;
+    game_set_command_source(fixture_commands);
     things_reset();
     a = player_new(0);
     b = player_new(1);
@@ -81,62 +88,33 @@ class FighterArena : public ::testing::Test {
     anim_switch_ex(f, state, entry);
   }
 
-  // The command byte as the key mapping gives it: axes from the bits, and
-  // the press buffers started on new presses.
-  static void command(Thing* f, uint8_t cmds) {
-    const uint8_t fresh = cmds & ~f->cmds_old;
-    if (fresh & CMD_JUMP) f->jump_press = 10;
-    if (fresh & CMD_ATTACK) f->attack_press = 10;
-    f->cmds = cmds;
+  // The command byte fighter f sends from the next tick on, held until
+  // changed; the real match update turns it into axes and press buffers.
+  static void command(Thing* f, uint8_t cmds) { held_cmds()[f->owner & 1] = cmds; }
+
+  // As command(), for keys that were already held during the last tick (no
+  // new press).
+  static void holding(Thing* f, uint8_t cmds) {
+    command(f, cmds);
+    f->cmds = f->cmds_old = cmds;
     f->axis_x = (cmds & CMD_RIGHT) ? 1.0f : (cmds & CMD_LEFT) ? -1.0f : 0.0f;
     f->axis_y = (cmds & CMD_DOWN) ? 1.0f : (cmds & CMD_UP) ? -1.0f : 0.0f;
   }
 
-  // One tick of every fighter in slot order: movement, logic, impulses,
-  // deaths, body contact and the event shift.
-  static void tick() {
-    for (Thing& t : thing_pool.things) {
-      if (t.slot == 0 || t.kind != ThingKind::fighter) continue;
-      if (t.freeze) {
-        t.freeze += t.freeze > 0 ? -1 : 1;
-        continue;
-      }
-      if (t.no_move) {
-        t.vx = t.vy = 0.0f;
-      } else {
-        player_update_movement(&t);
-      }
-      player_update_logic(&t);
-      t.cmds_old = t.cmds;
-      if (t.attack_press > 0) t.attack_press--;
-      if (t.jump_press > 0) t.jump_press--;
-    }
-    for (Thing& t : thing_pool.things) {
-      if (t.slot == 0 || t.kind != ThingKind::fighter) continue;
-      t.vx += t.push_x;
-      t.vy += t.push_y;
-      t.push_x = t.push_y = 0.0f;
-      if (t.health <= 0 && !t.dead) t.events_new |= EV_KILLED;
-    }
-    for (Thing& t : thing_pool.things) {
-      if (t.slot == 0 || t.kind != ThingKind::fighter) continue;
-      if (t.events_new & EV_KILLED) {
-        t.freeze += 6;
-        player_die(&t);
-      }
-      player_body_contact(&t);
-      if (t.freeze == 0) {
-        t.events_old = t.events;
-        t.events = t.events_new;
-        t.events_new = 0;
-      }
-    }
-    game.game_ticks++;
-  }
+  // One tick of the real match update, with the fixture's command bytes.
+  static void tick() { game_update(1); }
 
   static void ticks(int n) {
     for (int i = 0; i < n; i++) tick();
   }
+
+  void TearDown() override { game_set_command_source(nullptr); }
+
+  static uint8_t* held_cmds() {
+    static uint8_t cmds[2] = {0, 0};
+    return cmds;
+  }
+  static uint8_t fixture_commands(int fighter) { return held_cmds()[fighter & 1]; }
 
   static bool finite(const Thing* f) {
     return std::isfinite(f->x) && std::isfinite(f->y) && std::isfinite(f->vx) &&

@@ -10,7 +10,9 @@
 
 #include "game/match/colours.h"
 #include "game/world/arena_rules.h"
+#include "game/world/map.h"
 #include "game/world/mapgen.h"
+#include "game/world/tiledef.h"
 #include "qor/util/rnd.h"
 #include "qor/util/sine.h"
 
@@ -65,7 +67,6 @@ void define_arena(int index) {
   mapgen_init();
 }
 
-Rgb rgb_of(const Rgba& c) { return {c.r, c.g, c.b}; }
 
 void expect_rgb(const Rgb& got, const Rgb& want, const char* what) {
   EXPECT_FLOAT_EQ(got.r, want.r) << what;
@@ -113,11 +114,27 @@ TEST_F(Arenas, RoomTextsMatchTheGoldenCopy) {
 }
 
 // The one room of the score arena carries more rows than the builder reads.
+// The score arena's text carries two rows of foundations below its 12; the
+// builder lays only the first 12 rows (the map is 12 tiles high and its
+// bottom row is the court's, not the foundations' solid wall).
 TEST_F(Arenas, ScoreArenaTextIsLongerThanOneRoom) {
   define_arena(4);
   ASSERT_EQ(mapgen.roomdef_count, 1);
   EXPECT_EQ(std::strlen(mapgen.room_templates[0].text),
             static_cast<std::size_t>(14 * MAPGEN_ROOM_W));
+  tiledef_init();
+  ASSERT_EQ(mapgen_build_map(), 1);
+  EXPECT_EQ(map_tiles_h(), MAPGEN_ROOM_H);
+  EXPECT_EQ(map_tiles_w(), MAPGEN_ROOM_W);
+  // Row 11 reads "@@@~~ |@@@WWW...": a pillar at column 6, open water at 3.
+  EXPECT_EQ(map_tile(6, 11)->kind, TILE_PILLAR);
+  EXPECT_FALSE(tiledef(map_tile(3, 11)->kind).solid);
+}
+
+// A room text must hold at least the 12 rows the builder reads.
+TEST_F(Arenas, ShortRoomTextIsRefused) {
+  mapdef_start();
+  EXPECT_DEATH(roomdef("@@@"), "strlen");
 }
 
 TEST_F(Arenas, StoredIndexIsWrappedAndStoredBack) {

@@ -8,6 +8,7 @@
 #include "qor/gfx/turtle.h"
 #include "qor/util/calc.h"
 #include "qor/util/sine.h"
+#include "tests/support/world_test_art.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(Colours, SecondColourEqualToMainIsDimmedOrRotated) {
 
 TEST_F(Colours, PoolColoursFollowTheSideOfTheStrip) {
   mapdef_start();
-  for (int i = 0; i < 3; i++) roomdef("");  // slots 0..4, middle 2
+  for (int i = 0; i < 3; i++) roomdef(test_blank_room());  // slots 0..4, middle 2
   alignas(16) static char fighter_a[64], fighter_b[64];
   set_indices(5, 6, 3, 4);
   const Rgb grey = {0.5f, 0.5f, 0.5f};

@@ -252,9 +252,6 @@ TEST_F(Commands, BothDirectionKeysHeld) {
   end_tick();
   static_assert(main_cmd_axis_x(CMD_LEFT) == -1 && main_cmd_axis_x(0) == 0);
   static_assert(main_cmd_axis_y(CMD_UP) == -1 && main_cmd_axis_y(CMD_ATTACK) == 0);
-  // Jump and attack presses are edges of the byte; directions never are.
-  EXPECT_EQ(main_cmd_pressed(CMD_JUMP, CMD_JUMP | CMD_ATTACK | CMD_LEFT), CMD_ATTACK);
-  EXPECT_EQ(main_cmd_pressed(0, 0xff), CMD_JUMP | CMD_ATTACK);
 }
 
 // Stored keys and buttons that cannot exist, with every key and button down.

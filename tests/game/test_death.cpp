@@ -112,17 +112,21 @@ TEST_F(RespawnTest, RespawnComesBackInFrontOfTheLeaderOrHalfAsFarBehind) {
   }
 }
 
+// Swords in play are the loose ones plus those in hands, the respawning
+// fighter's own included; above the arena's limit it comes back unarmed.
 TEST_F(RespawnTest, RespawnArmsUnlessKarateOrTooManySwords) {
   struct Case {
     int karate, limit;
-    bool b_armed;
+    bool b_armed, flung_sword_stays;
     int want_unarmed;
   };
   const Case cases[] = {
-      {0, 4, true, 0},   // plenty of swords allowed
-      {1, 4, true, 1},   // karate: every life starts unarmed
-      {0, 1, true, 1},   // two swords in play with a limit of one
-      {0, 1, false, 0},  // only its own
+      {0, 4, true, true, 0},    // plenty of swords allowed
+      {1, 4, true, false, 1},   // karate: every life starts unarmed
+      {0, 1, true, false, 1},   // its own and b's: two with a limit of one
+      {0, 1, false, false, 0},  // only its own
+      {0, 1, false, true, 1},   // its own and the one it dropped when it died
+      {0, 2, false, true, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -130,7 +134,11 @@ TEST_F(RespawnTest, RespawnArmsUnlessKarateOrTooManySwords) {
     arena_set_field(ArenaField::sword_limit, c.limit);
     b->unarmed = c.b_armed ? 0 : 1;
     player_die(a);
-    a->unarmed = 1;
+    ASSERT_EQ(a->unarmed, 1) << "a dying fighter loses its sword";
+    for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+      Thing* t = thing_at(slot);
+      if (t && t->kind == ThingKind::sword && !c.flung_sword_stays) thing_free(t);
+    }
     ASSERT_EQ(player_respawn(a, 80.0f), 1);
     EXPECT_EQ(a->unarmed, c.want_unarmed) << c.karate << " " << c.limit << " " << c.b_armed;
     if (!c.want_unarmed) {

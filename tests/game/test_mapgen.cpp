@@ -255,6 +255,7 @@ TEST_F(MapBuilder, VariantFramesAndKeptCells) {
   mapgen_plot_room(0, 0, 0, 0);
 
   bool seen[3] = {false, false, false};
+  bool puzzle_varied = false;
   for (int k = 0; k < 33; k++) {
     const TileCell& plus = at(k, 8);
     EXPECT_EQ(plus.kind, TILE_BG2);
@@ -269,10 +270,14 @@ TEST_F(MapBuilder, VariantFramesAndKeptCells) {
 
     const TileCell& p = at(k, 10);
     EXPECT_EQ(p.kind, TILE_PUZZLEY);
-    EXPECT_GE(p.frame, tiledef(TILE_PUZZLEY).tmpl.frame);
+    // The placed action adds 0..10, 0..11 or 0..12 to the template's 8.
+    EXPECT_EQ(tiledef(TILE_PUZZLEY).tmpl.frame, 8);
+    EXPECT_TRUE(p.frame >= 8 && p.frame <= 20) << int(p.frame);
+    puzzle_varied |= p.frame != 8;
     EXPECT_EQ(p.param, 0);
   }
   EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+  EXPECT_TRUE(puzzle_varied) << "the puzzle tiles' placed action ran";
   EXPECT_EQ(at(5, 11).kind, TILE_FLOOR_PLAIN);
   EXPECT_EQ(at(5, 11).param, 77);
 }

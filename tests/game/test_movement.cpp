@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "fighter_fixture.h"
 #include "game/fighters/combat.h"
@@ -246,6 +247,27 @@ TEST_F(MovementTest, TilePositionHelpers) {
   const Vec2 c = pos_snap_to_center(17.5f, 33.0f);
   EXPECT_EQ(c.x, 24.0f);
   EXPECT_EQ(c.y, 40.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Tile look-ups take whole pixels; a position that is not a finite number
+// (or is absurdly far) must land outside the map, never in an undefined
+// float-to-int conversion.
+TEST(PixelInt, TruncatesAndKeepsNonFiniteValuesOutsideTheMap) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float v;
+    int want;
+  } cases[] = {
+      {12.7f, 12}, {-3.5f, -3}, {0.0f, 0},
+      {std::nanf(""), -1000000000}, {inf, 1000000000}, {-inf, -1000000000},
+      {3.0e20f, 1000000000}, {-3.0e20f, -1000000000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pixel_int(c.v), c.want) << c.v;
+  EXPECT_EQ(pos_to_tile(std::nanf(""), 5.0f).col, -1);
 }
 
 }  // namespace

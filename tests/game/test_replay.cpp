@@ -27,7 +27,7 @@ std::vector<uint8_t> read_commands(const char* name) {
 // is changed on purpose, run
 //   vintrelplus-sim --arena 0 --ticks 1800 --seed 7 --commands tests/game/data/replay_pirates.cmds
 // and put the new hash here; any other change of this value is a regression.
-constexpr uint64_t PIRATES_REPLAY_HASH = 0xb304a76b66d67ce0ull;
+constexpr uint64_t PIRATES_REPLAY_HASH = 0x4693602e627b2bd8ull;
 
 TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
   const std::vector<uint8_t> commands = read_commands("replay_pirates.cmds");
@@ -39,6 +39,28 @@ TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
   config.commands = commands.data();
   config.command_bytes = commands.size();
   EXPECT_EQ(sim_run(config), PIRATES_REPLAY_HASH);
+}
+
+// A recorded 40-second fight in SPIKE SNIPERS (seed 4) in which both
+// fighters kill: blades, throws and falls. Re-record it with
+//   vintrelplus-sim --arena 2 --ticks 2400 --seed 4 --record tests/game/data/replay_snipers_fight.cmds
+// when fights change on purpose, and put the new figures here.
+constexpr uint64_t SNIPERS_FIGHT_HASH = 0xb4e7a57e8e350040ull;
+
+TEST(Replay, RecordedFightWithKillsOnBothSides) {
+  const std::vector<uint8_t> commands = read_commands("replay_snipers_fight.cmds");
+  ASSERT_EQ(commands.size(), 4800u);
+  SimConfig config;
+  config.arena = 2;
+  config.ticks = 2400;
+  config.seed = 4;
+  config.commands = commands.data();
+  config.command_bytes = commands.size();
+  EXPECT_EQ(sim_run(config), SNIPERS_FIGHT_HASH);
+  EXPECT_EQ(game.stats.deaths[0], 4);
+  EXPECT_EQ(game.stats.deaths[1], 5);
+  EXPECT_EQ(game.stats.kills[0], 4);
+  EXPECT_EQ(game.stats.kills[1], 2);
 }
 
 TEST(Replay, SameSeedSameMatchDifferentSeedDifferentMatch) {

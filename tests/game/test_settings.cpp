@@ -49,7 +49,10 @@ class Settings : public ::testing::Test {
 TEST_F(Settings, DefaultsWhenTheFileIsAbsent) {
   settings[SET_WINDOW_W] = 1234;
   settings_set_defaults();
+  // The first start finds no file: that is normal and says nothing.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(settings_load(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(settings[SET_WINDOW_W], 960);
   EXPECT_EQ(settings[SET_WINDOW_H], 640);
   EXPECT_EQ(settings[SET_TUNE], -1);

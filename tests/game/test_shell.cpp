@@ -70,6 +70,39 @@ TEST(Layout, WindowSizesAreClampedAndRemembered) {
   EXPECT_EQ(wrapper_fullscreen(), 0);
 }
 
+// A display that refuses full screen at start-up still gets the game: a
+// window of the stored size (clamped), with the stored size remembered.
+TEST(Layout, StartWindowFallsBackFromFullScreen) {
+  headless_reset();
+  headless_set_desktop(1920, 1080);
+  headless_fail_graphics(1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(main_open_start_window(1, 5000, 700), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(wrapper_fullscreen(), 0);
+  EXPECT_EQ(wrapper_display_w(), 1440);
+  EXPECT_EQ(wrapper_display_h(), 700);
+  EXPECT_EQ(main_remembered_w(), 5000);
+  EXPECT_EQ(main_window_lost(), 0);
+  // Nothing at all opens: the start fails.
+  headless_fail_graphics(2);
+  EXPECT_EQ(main_open_start_window(1, 960, 640), -1);
+}
+
+// A mode change that leaves no window ends the game with a message instead
+// of running on with nothing to draw into.
+TEST(Layout, LosingTheWindowOnAModeChangeEndsTheGame) {
+  headless_reset();
+  ASSERT_EQ(main_open_start_window(0, 960, 640), 1);
+  ASSERT_FALSE(qor_is_quit());
+  headless_fail_graphics(1);
+  testing::internal::CaptureStderr();
+  main_cycle_window_size();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no window"), std::string::npos);
+  EXPECT_EQ(main_window_lost(), 1);
+  EXPECT_TRUE(qor_is_quit());
+}
+
 TEST(Greetz, DollarBecomesTheDashedUpperCaseBuildDate) {
   char date[32];
   greetz_format_date("Dec 21 2015", date, sizeof date);

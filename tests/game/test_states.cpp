@@ -24,7 +24,11 @@ TEST_F(StatesTest, StanceAnswersAJumpPressByTheDirectionHeld) {
     command(a, c.cmds);
     tick();
     EXPECT_EQ(a->state_fn, c.want) << c.name;
-    EXPECT_EQ(a->jump_press, 0) << c.name;  // used up (or never set)
+    // A jump press is used up by the state it started (unused, it would
+    // still read 9 after this tick).
+    if (c.cmds & CMD_JUMP) {
+      EXPECT_EQ(a->jump_press, 0) << c.name;
+    }
   }
 }
 
@@ -105,7 +109,7 @@ TEST_F(StatesTest, WalkingOffALedgeLeavesSixTicksToJump) {
     a->vx = 0.5f;
     a->vy = FIGHTER_GRAVITY;
     a->bumped = BUMP_FLOOR;
-    command(a, CMD_RIGHT);
+    holding(a, CMD_RIGHT);
     anim_switch_ex(a, player_anim_run, 1);
     for (int t = 1; t < c.press_tick; t++) tick();
     a->jump_press = 10;
@@ -179,6 +183,38 @@ TEST_F(StatesTest, ArmFollowsTheStickWithinLimits) {
   EXPECT_FLOAT_EQ(a->hand_y, a->y + 5.0f);
   EXPECT_GT(a->tip_x, a->hand_x);
   EXPECT_EQ(a->clash, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Blade contact while the opponent pushes the same way scrapes (a random
+// spark and ching) only when this fighter pushes too; otherwise the random
+// sequence must be left alone, or every later draw of the match changes.
+TEST_F(StatesTest, SameWayPushScrapesOnlyWhilePushing) {
+  struct Case {
+    uint8_t cmds;
+    bool pushes;
+  };
+  const Case cases[] = {{0, false}, {CMD_LEFT, false}, {CMD_RIGHT, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    holding(a, c.cmds);
+    game.game_ticks = 44;  // a scrape tick (multiple of 4, not of 8: no puzzle shuffle)
+    rnd_seed(99);
+    const uint32_t before = rnd_state();
+    a->events = EV_PUSH_SAME;
+    b->events = 0;
+    const float vx = a->vx;
+    tick();
+    if (c.pushes) {
+      EXPECT_NE(rnd_state(), before) << "the scrape draws its chance";
+      EXPECT_GT(a->vx, vx) << "and the push moves the fighter forward";
+    } else {
+      EXPECT_EQ(rnd_state(), before) << int(c.cmds);
+    }
+  }
 }
 
 }  // namespace

@@ -192,6 +192,36 @@ TEST_F(TileMapFixture, DrawnTileCarriesVerticalGradient) {
   sprites_reset();
 }
 
+// Floors and ceilings: the block is never mirrored; the pattern byte's bit 0
+// only chooses which way the edge sprite faces.
+TEST_F(TileMapFixture, BlockWithEdgeMirrorsOnlyTheEdge) {
+  init_sine_table();
+  test_tile_sheet_make();
+  const struct {
+    int kind, param;
+    bool edge_mirrored;
+  } cases[] = {
+      {TILE_FLOOR, 0, true}, {TILE_FLOOR, 1, false}, {TILE_FLOOR, 3, false},
+      {TILE_CEILING, 0, true}, {TILE_CEILING, 1, false},
+  };
+  for (const auto& c : cases) {
+    turtle_reset();
+    turtle_set_scale(1);
+    test_batch0().count = 0;
+    TileCell* cell = map_set_tile(2, 3, c.kind);
+    cell->param = static_cast<uint8_t>(c.param);
+    EXPECT_EQ(tile_action_ex(cell, TILE_MODE_DRAW, 2, 3, 0), 1);
+    ASSERT_EQ(test_batch0().count, 2) << "block and edge";
+    const SpriteQuad& block = test_batch0().quads[0];
+    const SpriteQuad& edge = test_batch0().quads[1];
+    // Corner 0 is the sprite's top-left: left of corner 2 unless mirrored.
+    EXPECT_LT(block.v[0].x, block.v[2].x) << c.kind << " param " << c.param;
+    EXPECT_EQ(edge.v[0].x > edge.v[2].x, c.edge_mirrored) << c.kind << " param " << c.param;
+  }
+  atlas_exit();
+  sprites_reset();
+}
+
 // Recolouring from the palette: a set palette with every colour distinct.
 class TileRecolour : public ::testing::Test {
  protected:
@@ -199,7 +229,7 @@ class TileRecolour : public ::testing::Test {
     game = GameState{};
     game.game_started = 1;
     mapdef_start();
-    for (int i = 0; i < 3; i++) roomdef("");
+    for (int i = 0; i < 3; i++) roomdef(test_blank_room());
     game.game_active_room = 2;  // the middle slot: the pool colours are neutral
     for (int i = 0; i < PALETTE_SIZE; i++) {
       const float v = 0.1f * static_cast<float>(i + 1);

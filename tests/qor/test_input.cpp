@@ -59,11 +59,13 @@ TEST_F(Input, KeyStateAcrossTicks) {
   }
 }
 
-TEST_F(Input, TapInsideOneTickEndsAsWentUpWithPressInHistory) {
+// A tap shorter than a tick is not lost: it reads as went down and went up
+// in that tick (and the press stays in the history).
+TEST_F(Input, TapInsideOneTickIsSeenAsPressAndRelease) {
   press(K_SPACE);
   release(K_SPACE);
   EXPECT_EQ(apply(), 2);
-  EXPECT_EQ(input_key_state(K_SPACE), INPUT_WENT_UP);
+  EXPECT_EQ(input_key_state(K_SPACE), INPUT_WENT_DOWN | INPUT_WENT_UP);
   EXPECT_EQ(input_key_held(K_SPACE), 0);
   EXPECT_EQ(input_keyspressed(), 1);
   const InputEvent* h = input_peek_key_event();
@@ -226,7 +228,8 @@ TEST_F(Input, FullQueueNeverLosesUnreadKeyEvents) {
   EXPECT_EQ(kept, INPUT_QUEUE_SIZE);
   EXPECT_EQ(apply(), INPUT_QUEUE_SIZE);
   EXPECT_EQ(input_key_state(K_Q), 0x03);   // the very first event survived
-  EXPECT_EQ(input_key_state(K_W), INPUT_WENT_UP);  // and the last one that fitted
+  // The last one that fitted: pressed and released in this tick.
+  EXPECT_EQ(input_key_state(K_W), INPUT_WENT_DOWN | INPUT_WENT_UP);
   EXPECT_EQ(apply(), 0);
 }
 

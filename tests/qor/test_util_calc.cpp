@@ -306,6 +306,22 @@ TEST(UtilCalcColour, HexAndRgb) {
   EXPECT_EQ(calc_rgb_to_hex(wild), 0xFF0000u);
 }
 
+TEST(UtilCalcColour, ComponentToByteClampsAndDropsNaN) {
+  const struct {
+    float v;
+    int byte;
+  } cases[] = {
+      {0.0f, 0}, {1.0f, 255}, {0.5f, 127}, {-0.5f, 0}, {7.0f, 255},
+      {std::nanf(""), 0}, {std::numeric_limits<float>::infinity(), 255},
+      {-std::numeric_limits<float>::infinity(), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(colour_byte(c.v), c.byte) << c.v;
+    const float k = clamp01(c.v);
+    EXPECT_TRUE(k >= 0.0f && k <= 1.0f) << c.v;
+  }
+}
+
 TEST(UtilCalcColour, HsvHues) {
   const struct {
     float h, s, v, r, g, b;

@@ -37,8 +37,13 @@ TEST_F(UtilSine, IndexOfAngles) {
       {0.01, 0},              // 0.23 truncates to 0
       {-0.01, 0},             // truncation is toward zero
       {-0.05, 8191},          // -1.14 -> -1 -> wraps
-      {360.0 * 1e7 + 90.0, 2048},   // far past the int32 range of degrees * 22.76
-      {-360.0 * 1e7 - 90.0, 6144},
+      // The factor is 22.755556, not the exact 8192/360: large angles land
+      // on the entries that factor gives (the exact ratio would give 2048,
+      // 6144, 910 and 4551).
+      {360.0 * 1e7 + 90.0, 3648},   // far past the int32 range of degrees * 22.76
+      {-360.0 * 1e7 - 90.0, 4544},
+      {3100000.0, 911},             // a chandelier's turn after 100000 ticks
+      {9200000.0, 4555},
       {std::nan(""), 0},
       {inf, 0},
       {-inf, 0},

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 0);
+  setenv("VINTREL_NO_MESSAGE_BOX", "1", 0);  // fatal errors must not wait for a click
   setenv("VINTREL_SOURCE_DIR", VINTREL_SOURCE_DIR_DEFAULT, 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -2,10 +2,14 @@
 // records in atlas 0, so every plotted tile lands as one quad in batch 0.
 #pragma once
 
+#include <cstdlib>
+
 #include "game/render/gfx.h"
+#include "game/world/mapgen.h"
 #include "qor/gfx/atlas.h"
 #include "qor/gfx/sprite.h"
 #include "qor/gfx/sprite_batch.h"
+#include "qor/platform/wrapper.h"
 
 constexpr int TEST_TILE_SPRITES = 128;
 
@@ -22,6 +26,25 @@ inline void test_tile_sheet_make() {
     s->atlas = atlas_get(0);
   }
   tiles_id = 0;
+}
+
+// A room text of 12 empty rows, for tests that need rooms but not their
+// contents.
+inline const char* test_blank_room() {
+  static char text[MAPGEN_ROOM_CELLS + 1] = {};
+  if (!text[0]) {
+    for (int i = 0; i < MAPGEN_ROOM_CELLS; i++) text[i] = ' ';
+  }
+  return text;
+}
+
+// The game's own art from the source tree's data/, loaded unless it is
+// already (fighter hit boxes come from the body sprites).
+inline void test_use_game_art() {
+  if (gfx_loaded()) return;
+  const char* root = std::getenv("VINTREL_SOURCE_DIR");
+  wrapper_file_set_program_dir(root ? root : ".");
+  load_gfx();
 }
 
 inline SpriteBatch& test_batch0() { return atlas_get(0)->batches[SPRITE_BATCH_NORMAL]; }

@@ -8,6 +8,7 @@
 #include "game/app/preview_state.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/app/trace.h"
 #include "game/audio/music.h"
 #include "game/match/colours.h"
 #include "game/render/gfx.h"
@@ -51,19 +52,16 @@ int app_state_init() {
   music_reset(rnd_state());
   main_tally_tunes();
 
+  trace_open_from_env();
   settings_set_defaults();
   main_setup_default_mappings();
   settings_load();
 
-  const int window = settings[SET_FULLSCREEN]
-                         ? main_set_fullscreen(1)
-                         : main_set_window(settings[SET_WINDOW_W], settings[SET_WINDOW_H]);
-  if (window < 0) {
-    std::fprintf(stderr, "%s: cannot open the game window\n", APP_NAME);
+  if (main_open_start_window(settings[SET_FULLSCREEN], settings[SET_WINDOW_W],
+                             settings[SET_WINDOW_H]) < 0) {
+    wrapper_fatal_message("cannot open the game window");
     return -1;
   }
-  // The stored size is remembered as read, before any clamping.
-  main_set_remembered(settings[SET_WINDOW_W], settings[SET_WINDOW_H]);
   adjust_layout();
 
   game_set_player_colour_index(0, 0, settings[SET_P1_COLOUR0]);
@@ -94,7 +92,10 @@ int save_settings() {
 }
 
 void app_state_save() { save_settings(); }
-void app_state_exit() { save_settings(); }
+void app_state_exit() {
+  save_settings();
+  trace_close();
+}
 
 void main_update_settings() {
   qor_set_zarble_callback(settings[SET_MUSIC] ? zarbleplayer_callback : nullptr);

@@ -18,15 +18,8 @@
 #include <cstdint>
 
 #include "game/app/settings.h"
+#include "game/fighters/command_bits.h"
 
-// Command bits. 0x80 is never produced.
-constexpr uint8_t CMD_ATTACK = 0x01;  // attack / throw; select in menus
-constexpr uint8_t CMD_JUMP = 0x02;
-constexpr uint8_t CMD_RIGHT = 0x04;   // horizontal axis +1
-constexpr uint8_t CMD_LEFT = 0x08;    // horizontal axis -1 unless CMD_RIGHT is set
-constexpr uint8_t CMD_DOWN = 0x10;    // vertical axis +1
-constexpr uint8_t CMD_UP = 0x20;      // vertical axis -1 unless CMD_DOWN is set
-constexpr uint8_t CMD_MENU = 0x40;    // raises the player's cursor over a match
 
 constexpr int CMD_PLAYERS = 2;
 constexpr int CMD_SLOTS = 10;         // mapping slots per player; only 0..6 are polled
@@ -57,19 +50,6 @@ static_assert(SET_MAPPING_FIELDS == CMD_SLOTS * CMD_BINDINGS * 2);
 constexpr int CMD_POLL_EDGE = 1;      // keys and buttons that went down this tick
 constexpr int CMD_POLL_HELD = 2;      // keys and buttons held
 
-// Axes of a command byte as a fighter reads them: right wins over left, down
-// over up (a player holding both directions still moves).
-constexpr int main_cmd_axis_x(uint8_t cmds) {
-  return (cmds & CMD_RIGHT) ? 1 : ((cmds & CMD_LEFT) ? -1 : 0);
-}
-constexpr int main_cmd_axis_y(uint8_t cmds) {
-  return (cmds & CMD_DOWN) ? 1 : ((cmds & CMD_UP) ? -1 : 0);
-}
-// Jump and attack presses: set now, clear in the previous tick's byte. Each
-// one starts that action's press buffer.
-constexpr uint8_t main_cmd_pressed(uint8_t previous, uint8_t now) {
-  return static_cast<uint8_t>(now & ~previous & (CMD_JUMP | CMD_ATTACK));
-}
 
 // Both players' mappings and controller options to their defaults.
 void main_setup_default_mappings();

@@ -1,6 +1,7 @@
 #include "game/app/layout.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "qor/gfx/atlas.h"
 #include "qor/core/qor.h"
@@ -21,7 +22,7 @@ struct Layout {
   int last_h = -1;
   int remembered_w = DEFAULT_W;  // windowed size to return to
   int remembered_h = DEFAULT_H;
-  int fullscreen = 0;     // mirror of the requested mode
+  int window_lost = 0;    // 1 once a mode change left the game without a window
 };
 Layout lay;
 
@@ -32,6 +33,31 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 void gfx_reupload() {
   atlas_delete_texture(0);
   atlas_upload(atlas_get(0), 0, TextureFormat::rgba5551);
+}
+
+// The windowed size for a requested one: 0 for either side means the
+// default, others are clamped to the offered range.
+void window_size(int* w, int* h) {
+  if (*w == 0 || *h == 0) {
+    *w = DEFAULT_W;
+    *h = DEFAULT_H;
+  } else {
+    *w = clamp(*w, 480, 1440);
+    *h = clamp(*h, 320, 960);
+  }
+}
+
+// A mode change that could not open any window (not even the platform's
+// fallback) ends the game with a message; running on would draw nowhere.
+int after_mode_change(int result) {
+  if (result < 0) {
+    if (!lay.window_lost) wrapper_fatal_message("no window could be opened; the game ends");
+    lay.window_lost = 1;
+    qor_quit();
+    return result;
+  }
+  gfx_reupload();
+  return result;
 }
 
 }  // namespace
@@ -68,28 +94,36 @@ void layout_forget() {
 }
 
 int main_set_window(int w, int h) {
-  if (w == 0 || h == 0) {
-    w = DEFAULT_W;
-    h = DEFAULT_H;
-  } else {
-    w = clamp(w, 480, 1440);
-    h = clamp(h, 320, 960);
-  }
+  window_size(&w, &h);
   lay.remembered_w = w;
   lay.remembered_h = h;
-  lay.fullscreen = 0;
-  const int result = qor_graphics(w, h, 0, 0);
+  return after_mode_change(qor_graphics(w, h, 0, 0));
+}
+
+int main_set_fullscreen(int on) {
+  if (!on) return main_set_window(lay.remembered_w, lay.remembered_h);
+  return after_mode_change(qor_graphics(wrapper_desktop_w(), wrapper_desktop_h(), 0, 1));
+}
+
+int main_open_start_window(int fullscreen, int stored_w, int stored_h) {
+  int result = -1;
+  if (fullscreen) {
+    result = qor_graphics(wrapper_desktop_w(), wrapper_desktop_h(), 0, 1);
+    if (result < 0) std::fprintf(stderr, "%s: full screen failed; using a window\n", qor_app_name());
+  }
+  lay.window_lost = 0;
+  main_set_remembered(stored_w, stored_h);
+  if (result < 0) {
+    int w = stored_w, h = stored_h;
+    window_size(&w, &h);
+    result = qor_graphics(w, h, 0, 0);
+  }
+  if (result < 0) return -1;
   gfx_reupload();
   return result;
 }
 
-int main_set_fullscreen(int on) {
-  lay.fullscreen = on;
-  if (!on) return main_set_window(lay.remembered_w, lay.remembered_h);
-  const int result = qor_graphics(wrapper_desktop_w(), wrapper_desktop_h(), 0, 1);
-  gfx_reupload();
-  return result;
-}
+int main_window_lost() { return lay.window_lost; }
 
 int main_is_fullscreen() { return wrapper_fullscreen(); }
 int main_remembered_w() { return lay.remembered_w; }
@@ -107,5 +141,4 @@ void main_cycle_window_size() {
   } else {
     main_set_window(480, 320);
   }
-  gfx_reupload();
 }

@@ -19,6 +19,14 @@ void layout_forget();
 // 480..1440 x 320..960), then the atlas is uploaded again. 1 on success, -1
 // when no window could be opened.
 int main_set_window(int w, int h);
+// The first window: full screen when asked for, falling back to a window of
+// the stored size (a display that refuses the full-screen mode must not
+// stop the game from starting). The stored size is remembered as read,
+// before any clamping. 1, or -1 when no window at all could be opened.
+int main_open_start_window(int fullscreen, int stored_w, int stored_h);
+// 1 after a mode change (F1, F11) could open no window, not even the
+// fallback: the game has said so and is quitting.
+int main_window_lost();
 int main_set_fullscreen(int on);
 int main_is_fullscreen();
 // The window size used when not in full screen, as last requested or read

@@ -31,12 +31,6 @@ struct Preview {
 };
 Preview view;
 
-// Palette side of a slot: [1] left of the middle room, [0] elsewhere.
-const Palette& slot_palette(int slot) {
-  const int side = slot < mapgen_room_defs() - 1 ? 1 : 0;
-  return mapgen_room_info(slot)->palette[side];
-}
-
 void centre_camera() {
   game.camera.x = (view.slot + 0.5f) * static_cast<float>(mapgen.room_pixel_w);
   // The view sits one tile above the room's middle height, as in a match.
@@ -46,7 +40,6 @@ void centre_camera() {
 // A fresh match of the selected arena with both fighters standing idle,
 // shown at full brightness.
 void build() {
-  mapgen_set_view(wrapper_display_w(), wrapper_display_h());
   game_init();
   game.game_started = 1;
 }
@@ -55,7 +48,7 @@ void step_slot(int delta) {
   const int count = game_room_count();
   view.slot = std::clamp(view.slot + delta, 0, count - 1);
   game.game_active_room = view.slot;
-  colours_blend_to(slot_palette(view.slot));
+  if (const Palette* p = mapgen_slot_palette(view.slot)) colours_blend_to(*p);
   centre_camera();
 }
 
@@ -116,7 +109,7 @@ void preview_show(int slot) {
   const int middle = mapgen_room_defs() - 1;
   view.slot = std::clamp(slot < 0 ? middle : slot, 0, game_room_count() - 1);
   game.game_active_room = view.slot;
-  colours_set(slot_palette(view.slot));
+  if (const Palette* p = mapgen_slot_palette(view.slot)) colours_set(*p);
   centre_camera();
   tiledef_update();
 }

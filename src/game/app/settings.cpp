@@ -49,6 +49,9 @@ void settings_encode(uint8_t out[SETTINGS_FILE_BYTES]) {
 }
 
 int settings_load() {
+  // No file yet is the first start: defaults, and nothing to report.
+  const char* path = file_save_path(SETTINGS_FILE_NAME);
+  if (!path || !file_exists(path)) return -1;
   FileHandle f = file_open_save_read(SETTINGS_FILE_NAME);
   if (!f) return -1;
   uint8_t image[SETTINGS_FILE_BYTES];

@@ -16,3 +16,6 @@ EffectSlot* sound_sword_ching(float, float) { return nullptr; }
 void respawn_warble(EffectSlot*) {}
 void sound_set_level(EffectSlot*, float) {}
 void sound_set_pitch(EffectSlot*, float) {}
+EffectSlot* sound_fm(float, float, float) { return nullptr; }
+EffectSlot* sound_ringmod(float, float) { return nullptr; }
+void sound_scale_decay(EffectSlot*, float) {}

@@ -15,6 +15,8 @@ EffectSlot* sound_thump(float freq);
 EffectSlot* sound_thump_ex(float freq, int priority);
 EffectSlot* sound_pip(float pitch, float decay);
 EffectSlot* sound_creepy(float freq);
+EffectSlot* sound_fm(float freq, float freq2, float extra);
+EffectSlot* sound_ringmod(float pitch, float decay);
 EffectSlot* sound_warble(warble_hook_fn hook);
 // The metallic ching of blades: at most one per framework tick.
 EffectSlot* sound_sword_ching(float volume, float noise);
@@ -24,3 +26,5 @@ void respawn_warble(EffectSlot* slot);
 // Adjusting a started effect; a null slot is ignored.
 void sound_set_level(EffectSlot* slot, float amplitude);
 void sound_set_pitch(EffectSlot* slot, float pitch);
+// Stretches (k > 1) or shortens a started effect's decay and release.
+void sound_scale_decay(EffectSlot* slot, float k);

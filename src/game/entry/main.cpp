@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "game/app/app.h"
+#include "game/app/layout.h"
 #include "qor/core/qor.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
   app_run();
   app_state_exit();
   qor_exit();
-  return 0;
+  return main_window_lost() ? 1 : 0;
 }

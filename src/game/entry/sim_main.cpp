@@ -12,7 +12,9 @@
 #include <cstring>
 #include <vector>
 
+#include "game/match/game_state.h"
 #include "game/match/sim.h"
+#include "qor/platform/wrapper.h"
 
 namespace {
 
@@ -82,6 +84,9 @@ int main(int argc, char** argv) {
     record.assign(static_cast<std::size_t>(config.ticks) * 2, 0);
     config.record = record.data();
   }
+  // The art (fighters' hit boxes) is read from data/ beside the program.
+  wrapper_file_program_dir_from_system();
+  if (!sim_prepare_art()) return 1;
   const auto start = std::chrono::steady_clock::now();
   const uint64_t hash = sim_run(config);
   const double seconds =
@@ -95,5 +100,7 @@ int main(int argc, char** argv) {
   }
   std::printf("hash: %016llx\n", static_cast<unsigned long long>(hash));
   std::printf("ticks_per_second: %.0f\n", seconds > 0 ? config.ticks / seconds : 0.0);
+  std::printf("deaths: %d %d\n", game.stats.deaths[0], game.stats.deaths[1]);
+  std::printf("kills: %d %d\n", game.stats.kills[0], game.stats.kills[1]);
   return 0;
 }

@@ -6,9 +6,8 @@
 //
 // The match runs exactly as in vintrelplus-sim (commands from the seeded
 // generator); every tick feeds the tune its inputs, then 1/60 s of sound is
-// rendered. A match that ends is followed by the next one (seed + 1, ...).
-// The WAV is 16-bit stereo at 22050 Hz. The tune is read from data/ beside
-// the program, else ./data/.
+// rendered. The WAV is 16-bit stereo at 22050 Hz. The tune and the art are
+// read from data/ beside the program, else ./data/.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/settings.h"
 #include "game/audio/music.h"
-#include "game/match/game.h"
-#include "game/match/game_state.h"
 #include "game/match/sim.h"
 #include "qor/audio/zarble.h"
 #include "qor/core/qor.h"
@@ -40,11 +36,12 @@ struct Options {
   uint32_t seed = 1;
 };
 
-struct Run {
-  uint32_t seed = 1;   // seed of the match being played
-  int tick = 0;        // ticks of that match so far
+// What the rendering keeps between ticks.
+struct Render {
+  std::vector<int16_t> samples;  // interleaved stereo
+  uint32_t input_max[4] = {};    // largest x, y, u, v seen
 };
-Run run;
+Render render;
 
 bool parse_int(const char* text, long long lo, long long hi, long long* out) {
   if (!text || !*text) return false;
@@ -112,18 +109,16 @@ bool write_wav(const char* path, const std::vector<int16_t>& samples) {
   return std::fclose(f) == 0 && ok;
 }
 
-uint8_t generated_command(int fighter) { return sim_generated_command(run.seed, fighter, run.tick); }
-
-// A fresh match on the headless platform, driven by the command generator.
-void start_match(int arena, uint32_t seed) {
-  run.seed = seed;
-  run.tick = 0;
-  SimConfig config;
-  config.arena = arena;
-  config.ticks = 0;  // set-up only; this program runs the ticks itself
-  config.seed = seed;
-  sim_run(config);
-  game_set_command_source(generated_command);
+// After every match update: the tune's share of sound for that tick.
+void render_tick(int tick, void*) {
+  for (int s = 0; s < 4; s++) {
+    if (zarble_input(s) > render.input_max[s]) render.input_max[s] = zarble_input(s);
+  }
+  const int64_t from = static_cast<int64_t>(tick) * OUTPUT_RATE / TICK_RATE;
+  const int64_t to = static_cast<int64_t>(tick + 1) * OUTPUT_RATE / TICK_RATE;
+  const std::size_t at = render.samples.size();
+  render.samples.resize(at + static_cast<std::size_t>(to - from) * CHANNELS, 0);
+  zarbleplayer_callback(render.samples.data() + at, static_cast<int>(to - from), OUTPUT_RATE);
 }
 
 void use_program_folder(const char* argv0) {
@@ -141,10 +136,7 @@ int main(int argc, char** argv) {
   use_program_folder(argc > 0 ? argv[0] : nullptr);
   qor_set_app_name("vintrelplus-tune");
 
-  start_match(o.arena, o.seed);
   music_reset(o.seed);
-  settings[SET_MUSIC] = 1;
-  settings[SET_TUNE] = o.tune;
   zarble_reset();
   if (main_load_tune(o.tune) != 1) {
     std::fprintf(stderr, "vintrelplus-tune: tune %d cannot be played (missing or broken)\n", o.tune);
@@ -152,39 +144,25 @@ int main(int argc, char** argv) {
   }
   std::printf("tune %d: %s\n", o.tune, main_tune_title());
 
-  std::vector<int16_t> samples;
-  samples.reserve(static_cast<std::size_t>(o.ticks) * (OUTPUT_RATE / TICK_RATE + 1) * CHANNELS);
-  uint32_t input_max[4] = {};
-  int matches = 1;
+  render.samples.reserve(static_cast<std::size_t>(o.ticks) * (OUTPUT_RATE / TICK_RATE + 1) * CHANNELS);
+  SimConfig config;
+  config.arena = o.arena;
+  config.ticks = o.ticks;
+  config.seed = o.seed;
+  config.after_tick = render_tick;
   const auto started = std::chrono::steady_clock::now();
-  for (int tick = 0; tick < o.ticks; tick++) {
-    const int was_ending = game.end_countdown;
-    game_update(1);
-    run.tick++;
-    for (int s = 0; s < 4; s++) {
-      if (zarble_input(s) > input_max[s]) input_max[s] = zarble_input(s);
-    }
-    if (was_ending != 0 && game.end_countdown == 0) {
-      start_match(o.arena, o.seed + static_cast<uint32_t>(matches));
-      matches++;
-    }
-    const int64_t from = static_cast<int64_t>(tick) * OUTPUT_RATE / TICK_RATE;
-    const int64_t to = static_cast<int64_t>(tick + 1) * OUTPUT_RATE / TICK_RATE;
-    const std::size_t at = samples.size();
-    samples.resize(at + static_cast<std::size_t>(to - from) * CHANNELS, 0);
-    zarbleplayer_callback(samples.data() + at, static_cast<int>(to - from), OUTPUT_RATE);
-  }
+  sim_run(config);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  game_set_command_source(nullptr);
 
-  if (!write_wav(o.wav, samples)) {
+  if (!write_wav(o.wav, render.samples)) {
     std::fprintf(stderr, "vintrelplus-tune: cannot write %s\n", o.wav);
     return 1;
   }
-  const double audio_seconds = static_cast<double>(samples.size() / CHANNELS) / OUTPUT_RATE;
-  std::printf("%d ticks, %.1f s of sound in %d match(es); input maxima x %u y %u u %u v %u\n", o.ticks,
-              audio_seconds, matches, input_max[0], input_max[1], input_max[2], input_max[3]);
+  const double audio_seconds = static_cast<double>(render.samples.size() / CHANNELS) / OUTPUT_RATE;
+  const uint32_t* m = render.input_max;
+  std::printf("%d ticks, %.1f s of sound; input maxima x %u y %u u %u v %u\n", o.ticks, audio_seconds,
+              m[0], m[1], m[2], m[3]);
   std::printf("rendered in %.3f s (match and tune together)\n", seconds);
   return 0;
 }

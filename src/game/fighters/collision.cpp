@@ -15,15 +15,6 @@ constexpr int SPIRAL_STEPS = 256;     // offsets visited at most
 constexpr float BODY_PUSH_SHARE = 0.5f;  // each body takes half the overlap
 constexpr float BODY_VEL_EXCHANGE = 0.5f;
 
-// Whole pixel of a coordinate for the integer tile snap; non-finite and
-// absurd values land far outside the map instead of overflowing.
-int pixel_int(float v) {
-  constexpr float LIMIT = 1.0e9f;
-  constexpr int FAR = static_cast<int>(LIMIT);
-  if (!(v > -LIMIT && v < LIMIT)) return v > 0.0f ? FAR : -FAR;
-  return static_cast<int>(v);
-}
-
 // The square spiral of tile offsets: (0,0), (1,0), (1,1), (0,1), (-1,1),
 // (-1,0), (-1,-1), (0,-1), (1,-1), (2,-1), ...
 struct Spiral {
@@ -41,9 +32,14 @@ struct Spiral {
   }
 };
 
-float sign_of(int v) { return v < 0 ? -1.0f : 1.0f; }
-
 }  // namespace
+
+int pixel_int(float v) {
+  constexpr float LIMIT = 1.0e9f;
+  constexpr int FAR = static_cast<int>(LIMIT);
+  if (!(v > -LIMIT && v < LIMIT)) return v > 0.0f ? FAR : -FAR;
+  return static_cast<int>(v);
+}
 
 TilePos pos_to_tile(float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return TilePos{-1, -1};
@@ -97,11 +93,11 @@ Vec2 resolve_pos_dir(float x, float y) {
           // Just past the candidate's near edge: one pixel inside it.
           float dx = 0.0f, dy = 0.0f;
           if (s.i != 0) {
-            dx = (c.x - x) - sign_of(s.i) * tw * 0.5f;
+            dx = (c.x - x) - sign_int(s.i) * tw * 0.5f;
             dx += sign(dx);
           }
           if (s.j != 0) {
-            dy = (c.y - y) - sign_of(s.j) * th * 0.5f;
+            dy = (c.y - y) - sign_int(s.j) * th * 0.5f;
             dy += sign(dy);
           }
           best = Vec2{dx, dy};

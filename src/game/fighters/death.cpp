@@ -56,6 +56,16 @@ void place_above(Thing* f, int col, int row) {
   f->old_y = f->y;
 }
 
+// The match's tally: a death, and a kill for the opponent whose blade,
+// sword, fist or foot dealt the fatal hit.
+void count_death(const Thing* f) {
+  const int i = f->owner & 1;
+  game.stats.deaths[i]++;
+  const int by = game.stats.fatal_hit_by[i];
+  if (by == 1 - i) game.stats.kills[by]++;
+  game.stats.fatal_hit_by[i] = -1;
+}
+
 }  // namespace
 
 void player_die(Thing* f) {
@@ -74,6 +84,7 @@ void player_die(Thing* f) {
   f->layer = 1;
   if (f->dead != 0) return;  // killing a corpse only moves the leadership
 
+  count_death(f);
   f->dead = RESPAWN_DELAY_TICKS;
   if (f->vy >= 0) f->vy -= DEATH_HOP_VY;
   if (!f->unarmed) sword_fling(f);
@@ -158,6 +169,7 @@ int player_respawn(Thing* f, float distance) {
     }
   }
   f->health = PLAYER_FULL_HEALTH;
+  game.stats.fatal_hit_by[f->owner & 1] = -1;
   f->cmds = 0;
   f->attack_press = 0;
   f->jump_press = 0;

@@ -69,8 +69,10 @@ void react_to_blades(Thing* f) {
     if (f->shake == 0) f->wobble += 0.1f;
     if ((f->action & ACT_STRIKE_MASK) && abs8(f->shake) < 16) f->shake = 15;
   }
-  if (ev & EV_PUSH_SAME) {
-    if (pushes_toward_facing(f)) f->push_x += f->facing * 0.0525f;
+  // Pushing the same way as the opponent only scrapes while this fighter
+  // really pushes; the random draw is part of that scrape.
+  if ((ev & EV_PUSH_SAME) && pushes_toward_facing(f)) {
+    f->push_x += f->facing * 0.0525f;
     if (game.game_ticks % 4 == 0 && onein(10)) {
       blade_sparks(f);
       sound_sword_ching(0.75f, 0.25f);

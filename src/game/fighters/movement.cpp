@@ -79,7 +79,7 @@ int step_vertical(Thing* f, float vy_before) {
   f->y += f->vy;
   const int hit = check_map_collide(f, f->x, f->y, CollideAxis::vertical);
   if (!hit) return 0;
-  const MapPoint tile = map_coord_tile_snap(static_cast<int>(f->x), static_cast<int>(f->y));
+  const MapPoint tile = map_coord_tile_snap(pixel_int(f->x), pixel_int(f->y));
   if (vy_before < 0.0f) {
     f->bumped |= BUMP_CEILING;
     f->y = tile.y + FLOOR_REST_GAP;

@@ -55,6 +55,10 @@ int check_map_collide(Thing* thing, float x, float y, CollideAxis axis);
 // Push-out for a point inside a solid tile: half the way to just inside the
 // nearest free tile within 4 tiles (zero when none).
 Vec2 resolve_pos_dir(float x, float y);
+// Whole pixel of a coordinate (truncated) for integer tile look-ups;
+// non-finite and absurd values land far outside the map instead of
+// overflowing the conversion.
+int pixel_int(float v);
 // Tile of a pixel position (truncating); (-1, -1) for non-finite input.
 TilePos pos_to_tile(float x, float y);
 // Pixel centre of a tile.

@@ -63,6 +63,13 @@ void thing_free(Thing* thing) {
   if (!thing || thing->slot == 0) return;
   thing->slot = 0;
   thing_pool.things_allocated--;
+  // The danger list of this tick never points at a freed slot.
+  int kept = 0;
+  for (int i = 0; i < game.danger_count; i++) {
+    Thing* t = game.danger_things[static_cast<std::size_t>(i)];
+    if (t != thing) game.danger_things[static_cast<std::size_t>(kept++)] = t;
+  }
+  game.danger_count = kept;
 }
 
 Thing* thing_at(int slot) {

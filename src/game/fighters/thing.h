@@ -13,8 +13,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game/app/commands.h"  // CMD_* bits of the command byte
-#include "game/match/colours.h"
+#include "game/fighters/command_bits.h"
+#include "game/world/palette.h"
 
 struct Thing;
 

@@ -55,7 +55,6 @@ Rgb dimmed_until_started(Rgb c) {
   return Rgb{c.r * UNSTARTED_DIM, c.g * UNSTARTED_DIM, c.b * UNSTARTED_DIM};
 }
 
-Rgb rgb_of(Rgba c) { return Rgb{c.r, c.g, c.b}; }
 
 // Fighter f's colour when it exists, else the neutral grey.
 Rgb fighter_or_neutral(int f) {

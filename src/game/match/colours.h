@@ -3,27 +3,11 @@
 // derived from them.
 #pragma once
 
-struct Rgb {
-  float r, g, b;
-};
-struct Rgba {
-  float r, g, b, a;
-};
+#include "game/world/palette.h"
 
 constexpr int PLAYER_COLOUR_COUNT = 14;
 constexpr int PLAYER_COLOUR_ANIMATED = 13;
 constexpr int PALETTE_BLEND_TICKS = 30;
-
-// The eight palette colours of a room side, in this order.
-enum class PaletteColour : int {
-  colour1, colour2, colourbg, colourbg2, colourwater, colourwaterh, colourspecial,
-  colourspecial2
-};
-constexpr int PALETTE_SIZE = 8;
-
-struct Palette {
-  Rgb c[PALETTE_SIZE];
-};
 
 Rgb game_fg_colour1();
 Rgb game_fg_colour2();

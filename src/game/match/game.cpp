@@ -1,26 +1,32 @@
 #include "game/match/game.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "game/app/commands.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
 #include "game/audio/music.h"
+#include "game/fighters/combat.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
+#include "game/fighters/sword.h"
 #include "game/fighters/thing.h"
 #include "game/match/camera.h"
 #include "game/match/colours.h"
 #include "game/match/crowd.h"
 #include "game/match/game_state.h"
+#include "game/match/sword_goal.h"
 #include "game/match/win_condition.h"
 #include "game/render/remains.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
+#include "game/world/tile_actions.h"
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
+#include "qor/platform/wrapper.h"
 #include "qor/util/calc.h"
 #include "qor/util/rnd.h"
 
@@ -48,16 +54,13 @@ void shuffle_puzzle_tile() {
   const int row = rnd(0, MAPGEN_ROOM_H - 1);
   TileCell* cell = map_tile(col, row);
   if (!cell || cell->kind != TILE_PUZZLEY) return;
-  cell->frame = static_cast<uint8_t>(8 + rnd(0, rnd(0, 2) + 10));
+  cell->frame = puzzley_random_frame();
   cell->param = static_cast<uint8_t>(rnd5050());
 }
 
 void take_room_palette() {
   if (!game.game_do_lerp_colours) return;
-  const int side = game.game_active_room < mapgen_room_defs() - 1 ? 1 : 0;
-  if (const RoomTemplate* room = mapgen_room_info(game.game_active_room)) {
-    colours_blend_to(room->palette[side]);
-  }
+  if (const Palette* p = mapgen_slot_palette(game.game_active_room)) colours_blend_to(*p);
   game.game_do_lerp_colours = 0;
 }
 
@@ -83,7 +86,8 @@ void room_change() {
   }
 }
 
-// Step 18: the fighters' command bytes and sticks.
+// The fighters' command bytes and sticks, from the key mapping or the
+// command source.
 void read_commands() {
   for (int i = 0; i < 2; i++) {
     Thing* f = game.player[i];
@@ -122,13 +126,11 @@ void read_commands() {
   }
 }
 
-float clamp_axis(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
-
 void update_fighter(Thing* f) {
   const Thing* opponent = player_opponent(f);
   if (opponent && opponent == game.leader && player_is_win_condition(opponent)) return;
-  f->axis_x = clamp_axis(f->axis_x);
-  f->axis_y = clamp_axis(f->axis_y);
+  f->axis_x = std::clamp(f->axis_x, -1.0f, 1.0f);
+  f->axis_y = std::clamp(f->axis_y, -1.0f, 1.0f);
   if (f->no_move) {
     f->vx = f->vy = 0.0f;
   } else {
@@ -138,7 +140,7 @@ void update_fighter(Thing* f) {
   f->cmds_old = f->cmds;
 }
 
-// Step 20: every thing in slot order.
+// Every thing in slot order: fighters move and act, others run their state.
 void thing_pass() {
   for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
     Thing* t = thing_at(slot);
@@ -152,7 +154,10 @@ void thing_pass() {
       case ThingKind::fighter:
         update_fighter(t);
         break;
-      case ThingKind::sword:  // loose swords fly once throwing exists
+      case ThingKind::sword:
+        sword_update_movement(t);
+        if (t->slot) sword_liquid_rule(t);
+        break;
       case ThingKind::none:
         break;
       case ThingKind::hazard:
@@ -168,7 +173,7 @@ void thing_pass() {
   }
 }
 
-// Steps 21 and 22: impulses, deaths, body contact, events.
+// After the things: impulses, deaths, body contact and the event shift.
 void fighter_passes() {
   for (Thing* f : game.player) {
     if (!f) continue;
@@ -181,10 +186,13 @@ void fighter_passes() {
     Thing* f = thing_at(slot);
     if (!f || f->kind != ThingKind::fighter) continue;
     if (f->events_new & EV_KILLED) {
-      f->freeze = static_cast<int8_t>(f->freeze + KILL_FREEZE_TICKS);
+      // A kill stops the whole match for a moment (the hit-stop), not the
+      // corpse: its event words must still shift so it dies only once.
+      game.freeze += KILL_FREEZE_TICKS;
       player_die(f);
     }
     if (f->dead == 0 && !f->ghost) player_body_contact(f);
+    check_hits(f);
     if (game.danger_count < DANGER_LIST_SIZE) game.danger_things[game.danger_count++] = f;
     if (f->freeze == 0) {
       f->events_old = f->events;
@@ -222,14 +230,30 @@ double time_scale() {
 }
 
 void game_init() {
-  // Fresh match record: counters, palette and camera zero, no fighters yet.
-  game = GameState{};
+  // A fresh match resets its own fields only: the match tick counter runs on
+  // across matches (animations never jump back), and the crowd, hit-stop
+  // and tint carry over until the match changes them.
+  game.game_started = 0;
+  game.start_countdown = 0;
+  game.end_countdown = 0;
+  game.lerp_time = 0;
   game.game_level = mrand();
   game.seed = mrand();
-  game.game_old_active_room = -1;
-  game.tinter = tinter_flat;
+  for (Palette* p : {&game.palette, &game.old_palette}) {
+    for (PaletteColour c : {PaletteColour::colour1, PaletteColour::colour2, PaletteColour::colourbg}) {
+      p->c[static_cast<int>(c)] = Rgb{0.0f, 0.0f, 0.0f};
+    }
+  }
+  game.camera = Camera{};
+  game.room_info = {};
+  game.stats = MatchStats{{0, 0}, {0, 0}, {-1, -1}};
+  if (!game.tinter) game.tinter = tinter_flat;
   tiledef_init();
+  game.player[0] = game.player[1] = nullptr;
   things_reset();
+  // The map is drawn into the window as it is now (a match may follow a
+  // window-size change).
+  mapgen_set_view(wrapper_display_w(), wrapper_display_h());
   mapgen_build_map();
   for (int i = 0; i < 2; i++) {
     Thing* f = player_new(i);

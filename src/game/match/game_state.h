@@ -34,6 +34,14 @@ struct RoomDecorations {
   int next;             // entry written next (mod 32)
 };
 
+// What happened in the match so far, for the headless runner's report and
+// tests; nothing in the match reads it.
+struct MatchStats {
+  int deaths[2];          // times each fighter died
+  int kills[2];           // opponent deaths each fighter caused with blade, sword, fist or foot
+  int8_t fatal_hit_by[2]; // the fighter whose hit will kill this one, or -1
+};
+
 struct GameState {
   int game_started;             // 0 until the first start countdown began
   int start_countdown;          // ticks left; no commands while it runs
@@ -64,6 +72,7 @@ struct GameState {
   uint32_t game_ticks;          // +1 at the end of every match update
   Camera camera;
   std::array<RoomDecorations, MAX_ROOM_SLOTS> room_info;
+  MatchStats stats;
 };
 
 extern GameState game;

@@ -36,6 +36,7 @@ int state_number(thing_state_fn fn) {
   constexpr thing_state_fn known[] = {
       player_anim_stance, player_anim_run,     player_anim_jump,    player_anim_duck,
       player_anim_dead,   player_anim_vintrel, player_anim_nothing, player_anim_stun,
+      player_anim_stab,   player_anim_throw,   player_anim_punch,   player_anim_kick,
   };
   if (!fn) return 0;
   for (int i = 0; i < static_cast<int>(sizeof known / sizeof known[0]); i++) {

@@ -1,5 +1,6 @@
 // The application state that runs a match.
 #include "game/app/shell.h"
+#include "game/app/trace.h"
 #include "game/match/game.h"
 #include "game/render/scene.h"
 #include "qor/core/qor.h"
@@ -21,6 +22,7 @@ void update() {
     return;
   }
   game_update(1);
+  trace_match_tick("match");
 }
 
 void render() { game_render_frame(); }

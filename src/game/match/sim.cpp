@@ -4,8 +4,11 @@
 #include "game/app/layout.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/fighters/thing.h"
 #include "game/match/game.h"
+#include "game/match/game_state.h"
 #include "game/match/match_hash.h"
+#include "game/render/gfx.h"
 #include "game/world/arena_rules.h"
 #include "game/world/mapgen.h"
 #include "qor/input/input.h"
@@ -25,6 +28,16 @@ struct Sim {
 };
 Sim sim;
 
+// Where the generated player leans: toward its living opponent, else toward
+// its own goal.
+int direction_to_opponent(int fighter) {
+  const Thing* self = game.player[fighter & 1];
+  const Thing* other = game.player[(fighter + 1) & 1];
+  if (!self) return fighter == 0 ? 1 : -1;
+  if (!other || other->dead) return self->goal_dir;
+  return other->x < self->x ? -1 : 1;
+}
+
 uint8_t command_for(int fighter) {
   const SimConfig& c = *sim.config;
   uint8_t cmds = 0;
@@ -32,7 +45,7 @@ uint8_t command_for(int fighter) {
     const std::size_t at = static_cast<std::size_t>(sim.tick) * 2 + fighter;
     cmds = at < c.command_bytes ? c.commands[at] : 0;
   } else {
-    cmds = sim_generated_command(c.seed, fighter, sim.tick);
+    cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
   }
   if (c.record) c.record[static_cast<std::size_t>(sim.tick) * 2 + fighter] = cmds;
   return cmds;
@@ -40,31 +53,48 @@ uint8_t command_for(int fighter) {
 
 }  // namespace
 
-uint8_t sim_generated_command(uint32_t seed, int fighter, int tick) {
+uint8_t sim_generated_command(uint32_t seed, int fighter, int tick, int toward) {
   // A player holds a choice for a while: one choice per hold period, drawn
-  // from its own generator state seeded by (seed, fighter, period).
+  // from its own generator state seeded by (seed, fighter, period). It leans
+  // toward its opponent, so the two keep meeting and fighting.
   uint32_t state = seed * 2654435761u ^ static_cast<uint32_t>(fighter + 1) * 40503u ^
                    static_cast<uint32_t>(tick / HOLD_TICKS) * 2246822519u;
   mrand_ex(&state);
+  const uint8_t ahead = toward < 0 ? CMD_LEFT : CMD_RIGHT;
+  const uint8_t back = toward < 0 ? CMD_RIGHT : CMD_LEFT;
   uint8_t cmds = 0;
-  switch (rnd_ex(&state, 0, 5)) {
+  switch (rnd_ex(&state, 0, 9)) {
     case 0: break;
     case 1:
-    case 2: cmds |= CMD_RIGHT; break;
+    case 2:
     case 3:
-    case 4: cmds |= CMD_LEFT; break;
-    case 5: cmds |= CMD_DOWN; break;
+    case 4: cmds |= ahead; break;
+    case 5:
+    case 6: cmds |= back; break;
+    case 7: cmds |= CMD_DOWN; break;
+    case 8: cmds |= ahead | CMD_UP; break;
+    case 9: cmds |= ahead | CMD_DOWN; break;
   }
-  // Jump and attack are pressed in short taps inside the hold.
-  if (onein_ex(&state, 3) && tick % HOLD_TICKS < 4) cmds |= CMD_JUMP;
-  if (onein_ex(&state, 4) && tick % HOLD_TICKS >= 6 && tick % HOLD_TICKS < 9) cmds |= CMD_ATTACK;
+  // Jump and attack are pressed in short taps inside the hold; now and then
+  // attack is held through the hold (a throw when running).
+  const int in_hold = tick % HOLD_TICKS;
+  if (onein_ex(&state, 3) && in_hold < 4) cmds |= CMD_JUMP;
+  const int attack = rnd_ex(&state, 0, 5);
+  if (attack <= 1 && in_hold >= 6 && in_hold < 9) cmds |= CMD_ATTACK;
+  if (attack == 2) cmds |= CMD_ATTACK;
   return cmds;
+}
+
+int sim_prepare_art() {
+  if (gfx_loaded()) return 1;
+  return load_gfx() != GFX_SPRITES_MISSING ? 1 : 0;
 }
 
 uint64_t sim_run(const SimConfig& config) {
   sim.config = &config;
   sim.tick = 0;
   init_sine_table();
+  sim_prepare_art();
   input_init();
   shell_reset();
   settings_set_defaults();
@@ -73,12 +103,15 @@ uint64_t sim_run(const SimConfig& config) {
   wrapper_set_graphics(SIM_WINDOW_W, SIM_WINDOW_H, 0, 0);
   layout_forget();
   adjust_layout();
-  mapgen_set_view(SIM_WINDOW_W, SIM_WINDOW_H);
   rnd_seed(config.seed);
+  game = GameState{};  // as at program start: a run never depends on an earlier one
   game_init();
   game_start();
   game_set_command_source(command_for);
-  for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) game_update(1);
+  for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) {
+    game_update(1);
+    if (config.after_tick) config.after_tick(sim.tick, config.user);
+  }
   game_set_command_source(nullptr);
   sim.config = nullptr;
   return game_state_hash();

@@ -12,11 +12,20 @@ struct SimConfig {
   const uint8_t* commands = nullptr; // 2 bytes a tick (fighter 0, fighter 1), or null
   std::size_t command_bytes = 0;     // past the end both fighters send 0
   uint8_t* record = nullptr;         // optional: receives the 2*ticks bytes sent
+  // Optional: called after every match update with the tick just played,
+  // for checks of the state between ticks.
+  void (*after_tick)(int tick, void* user) = nullptr;
+  void* user = nullptr;
 };
 
+// Loads the game's art when it is not loaded yet (the fighters' hit boxes
+// come from their sprites). 1 when it is there, 0 when data/sprites.png
+// could not be read.
+int sim_prepare_art();
 // Sets the match up on the headless platform and runs it. Returns the hash
 // of the final state.
 uint64_t sim_run(const SimConfig& config);
 // The command generator: a byte for fighter f at tick t from the seed,
-// independent of the game's own random generator.
-uint8_t sim_generated_command(uint32_t seed, int fighter, int tick);
+// independent of the game's own random generator, leaning in direction
+// `toward` (-1 left, +1 right: where its opponent is).
+uint8_t sim_generated_command(uint32_t seed, int fighter, int tick, int toward);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "qor/config.h"
 #include "qor/files/file.h"
 #include "qor/gfx/turtle.h"
 #include "qor/platform/wrapper.h"
@@ -72,10 +73,19 @@ void free_sheets(Sheets* s) {
   *s = Sheets{};
 }
 
-void report_missing_sprites(const char* what_happens) {
+// fatal: the game cannot go on, and a player who started it from a menu
+// must see why.
+void report_missing_sprites(const char* what_happens, bool fatal) {
   const char* path = file_data_path(SPRITES_FILE);
-  std::fprintf(stderr, "cannot load %s: the file is missing or not a readable PNG image; %s\n",
-               path ? path : SPRITES_FILE, what_happens);
+  char text[QOR_PATH_MAX + 128];
+  std::snprintf(text, sizeof text,
+                "cannot load %s: the file is missing or not a readable PNG image; %s",
+                path ? path : SPRITES_FILE, what_happens);
+  if (fatal) {
+    wrapper_fatal_message(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text);
+  }
 }
 
 int add_sheet(Atlas* atlas, RgbaImage* image, const char* name, Sprite** first, int* first_id) {
@@ -86,6 +96,9 @@ int add_sheet(Atlas* atlas, RgbaImage* image, const char* name, Sprite** first, 
   else if (result != 0) std::printf("%s: %d cells did not fit the atlas\n", name, result);
   return result;
 }
+
+// Sprite records made by the last successful load; 0 before one.
+int loaded_sprites = 0;
 
 // Packs the decoded sheets into atlas 0 and uploads it.
 int build_atlas(Sheets* s) {
@@ -107,6 +120,7 @@ int build_atlas(Sheets* s) {
   else if (font_result == -5) std::printf("%s: the atlas is full, glyphs are missing\n", FONT_FILE);
   result += font_result;
 
+  loaded_sprites = sprite_count();
   const int uploaded = atlas_upload(atlas, 0, ATLAS_FORMAT_RGBA5551);
   if (uploaded < 0) std::printf("atlas upload failed (%d)\n", uploaded);
   return result;
@@ -114,10 +128,15 @@ int build_atlas(Sheets* s) {
 
 }  // namespace
 
+int gfx_loaded() {
+  return loaded_sprites > 0 && sprite_count() == loaded_sprites && sprites_count > 0 &&
+         sprite_get(sprites_id)->atlas != nullptr;
+}
+
 int load_gfx() {
   Sheets s = decode_sheets();
   if (!s.sprites) {
-    report_missing_sprites("the game cannot start without it");
+    report_missing_sprites("the game cannot start without it", true);
     free_sheets(&s);
     return GFX_SPRITES_MISSING;
   }
@@ -129,7 +148,7 @@ int load_gfx() {
 int load_gfx_reload() {
   Sheets s = decode_sheets();
   if (!s.sprites) {
-    report_missing_sprites("keeping the current art");
+    report_missing_sprites("keeping the current art", false);
     free_sheets(&s);
     return GFX_SPRITES_MISSING;
   }

@@ -33,6 +33,11 @@ int load_gfx();
 // sprites and ids stay as they are and GFX_SPRITES_MISSING is returned.
 int load_gfx_reload();
 
+// 1 while the sprite table holds the sheets of the last successful load
+// (the fighters' hit boxes come from their body sprites); 0 before a load
+// or after something else reset the table.
+int gfx_loaded();
+
 // Flushes both batches of atlas 0.
 void main_sprite_batches_draw();
 

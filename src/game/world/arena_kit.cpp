@@ -1,11 +1,8 @@
 #include "game/world/arena_kit.h"
 
-namespace {
+#include "game/match/colours.h"
 
-Rgb fighter_rgb(int fighter) {
-  const Rgba c = game_player_colour(fighter, 0);
-  return {c.r, c.g, c.b};
-}
+namespace {
 
 constexpr int WATER = static_cast<int>(PaletteColour::colourwater);
 constexpr int WATER_HI = static_cast<int>(PaletteColour::colourwaterh);
@@ -22,8 +19,8 @@ RoomTemplate& arena_add_room(const char* text, int ambience, const RoomLook& loo
 }
 
 void arena_fighter_water(RoomTemplate& room) {
-  room.palette[0].c[WATER] = fighter_rgb(1);
-  room.palette[1].c[WATER] = fighter_rgb(0);
+  room.palette[0].c[WATER] = rgb_of(game_player_colour(1, 0));
+  room.palette[1].c[WATER] = rgb_of(game_player_colour(0, 0));
   room.palette[0].c[WATER_HI] = {1.0f, 1.0f, 1.0f};
   room.palette[1].c[WATER_HI] = {1.0f, 1.0f, 1.0f};
 }

@@ -79,6 +79,9 @@ void map_set_view(int view_w, int view_h) {
   m.map.view_h = view_h;
 }
 
+int map_view_w() { return m.map.view_w; }
+int map_view_h() { return m.map.view_h; }
+
 int map_tiles_w() { return m.map.width; }
 int map_tiles_h() { return m.map.height; }
 int map_pixels_w() { return m.map.pixels_w; }
@@ -118,7 +121,6 @@ MapPoint map_coord_tile_snap(int x, int y) {
 }
 
 void map_set_draw_mode(int layer) { m.draw_mode = layer; }
-int map_draw_mode() { return m.draw_mode; }
 
 int map_draw_columns(int view_w, double scale_x, int tile_w) {
   return draw_count(view_w, scale_x, tile_w);

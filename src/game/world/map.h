@@ -21,7 +21,10 @@ void map_clear_to(int kind);           // every cell the kind's template
 // Stores the tile sheet (sprite id of its first cell) and the tile size, and
 // recomputes the pixel extents.
 void map_set_tile_base(int sheet_id, int tile_w, int tile_h);
+// The window size in pixels that map_draw fills.
 void map_set_view(int view_w, int view_h);
+int map_view_w();
+int map_view_h();
 int map_tiles_w();
 int map_tiles_h();
 int map_pixels_w();
@@ -36,7 +39,6 @@ TileCell* map_coord_tile(float x, float y);
 // Top-left pixel corner of the tile holding (x, y), truncating remainders.
 MapPoint map_coord_tile_snap(int x, int y);
 void map_set_draw_mode(int layer);
-int map_draw_mode();
 // Draws the current layer's cells around world (cx, cy), which lands on the
 // turtle's position (the screen centre).
 void map_draw(float cx, float cy);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
@@ -242,6 +243,9 @@ void mapdef_start() {
 
 const char* roomdef(const char* text) {
   QOR_CHECK(text != nullptr);
+  // The builder reads 12 whole rows; a longer text is allowed (only its
+  // first 12 rows are read), a shorter one would be read past its end.
+  QOR_CHECK(std::strlen(text) >= MAPGEN_ROOM_CELLS);
   QOR_CHECK(mapgen.roomdef_count < MAPGEN_MAX_ROOMS);
   RoomTemplate& room = mapgen.room_templates[static_cast<std::size_t>(mapgen.roomdef_count++)];
   room.text = text;
@@ -353,6 +357,12 @@ RoomTemplate* mapgen_room_info(int slot) {
   const int n = mapgen.roomdef_count;
   if (n < 1 || slot < 0 || slot > 2 * n - 2) return nullptr;
   return &mapgen.room_templates[static_cast<std::size_t>(std::abs(slot - (n - 1)))];
+}
+
+const Palette* mapgen_slot_palette(int slot) {
+  const RoomTemplate* room = mapgen_room_info(slot);
+  if (!room) return nullptr;
+  return &room->palette[slot < mapgen.roomdef_count - 1 ? 1 : 0];
 }
 
 int game_room_count() { return mapgen.map_w / MAPGEN_ROOM_W; }

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "game/match/colours.h"
+#include "game/world/palette.h"
 
 constexpr int MAPGEN_MAX_ROOMS = 9;
 constexpr int MAPGEN_ROOM_W = 33;                                  // tiles
@@ -93,6 +93,9 @@ void brickwall(int slot);
 // The room shown in slot s: room_templates[|s - (N-1)|]; null for a slot
 // outside 0 .. 2N-2.
 RoomTemplate* mapgen_room_info(int slot);
+// The palette a slot shows: its room's left-half palette left of the middle
+// slot, the other one in the middle and to the right. Null outside the strip.
+const Palette* mapgen_slot_palette(int slot);
 // Room slots of the built map: 2N-1 (0 before the first build).
 int game_room_count();
 // N, the rooms of the current arena.

@@ -42,3 +42,5 @@ int scroll_action(TileCell* cell, int mode, int x, int y, int extra);
 int sky_glow_action(TileCell* cell, int mode, int x, int y, int extra);
 // Puzzle tiles: placed with a random frame among their variants.
 int puzzley_action(TileCell* cell, int mode, int x, int y, int extra);
+// A puzzle tile's frame drawn at random: 8 + 0..10, 0..11 or 0..12.
+uint8_t puzzley_random_frame();

@@ -41,7 +41,9 @@ void draw_block_with_edge(const TileCell* cell, int row, double raise, int edge_
                           const float* edge_tint) {
   const Turtle saved = turtle_save();
   turtle_trans(0, raise);
-  tile_plot_lit(cell->frame, cell->param & 1, row);
+  // Only the edge is mirrored by the pattern byte; the block keeps its
+  // orientation so floors and ceilings read the same on every cell.
+  tile_plot_lit(cell->frame, 0, row);
   turtle_restore(saved);
   set_tint(edge_tint);
   tile_plot_lit(edge_sprite, !(cell->param & 1), row);

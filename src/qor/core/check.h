@@ -7,5 +7,9 @@
 
 [[noreturn]] void qor_check_failed(const char* expr, const char* file, int line);
 
+// A failed allocation the program cannot go on without: prints
+// "line N: No more memory for allocating data" and exits with status 1.
+[[noreturn]] void qor_out_of_memory(int line);
+
 #define QOR_CHECK(expr) \
   ((expr) ? (void)0 : qor_check_failed(#expr, __FILE__, __LINE__))

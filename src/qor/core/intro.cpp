@@ -60,4 +60,3 @@ StateDef intro_state = {enter, update, render, nullptr};
 }  // namespace
 
 StateDef* qor_intro_state() { return &intro_state; }
-int qor_intro_stage() { return intro.stage; }

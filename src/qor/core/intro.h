@@ -6,4 +6,3 @@
 #include "qor/core/state.h"
 
 StateDef* qor_intro_state();
-int qor_intro_stage();   // 0 before the first growl, 1 after it, 2 after the second

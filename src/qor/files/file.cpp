@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -198,6 +200,12 @@ int file_delete(const char* path) {
 int file_delete_save(const char* name) { return delete_in(Folder::save, name); }
 int file_delete_doc(const char* name) { return delete_in(Folder::doc, name); }
 int file_delete_temp(const char* name) { return delete_in(Folder::temp, name); }
+
+int file_exists(const char* path) {
+  if (!path || !path[0]) return 0;
+  struct stat st;
+  return stat(path, &st) == 0 ? 1 : 0;
+}
 
 int file_write_atomic(const char* path, const void* data, std::size_t size) {
   if (!path || !path[0] || (!data && size > 0)) return -1;

@@ -56,6 +56,11 @@ int file_delete_temp(const char* name);
 // through the backend table, because it needs the system's flush and rename.
 int file_write_atomic(const char* path, const void* data, std::size_t size);
 
+// 1 when something exists at path on the disk (a missing file is often the
+// normal case, such as the first start, and must not be reported as an
+// error), else 0.
+int file_exists(const char* path);
+
 std::size_t file_read(FileHandle handle, void* buffer, std::size_t count);
 // Reads until `count` bytes arrived or the file ends (short reads are
 // continued). Returns the bytes read.

@@ -99,10 +99,7 @@ int atlas_add_sprite_sheet(Atlas* atlas, SpriteSheet* sheet, unsigned flags) {
 
   // One cell of scratch: a stored block is never larger than its cell.
   RgbaImage* scratch = rgba_new(cell_w, cell_h);
-  if (!scratch) {
-    std::fprintf(stderr, "line %d: No more memory for allocating data\n", __LINE__);
-    std::exit(1);
-  }
+  if (!scratch) qor_out_of_memory(__LINE__);
   int taken = 0;
   long long col = 0, row = 0;
   while (wanted == 0 || taken < wanted) {

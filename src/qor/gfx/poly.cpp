@@ -3,6 +3,7 @@
 #include "qor/config.h"
 #include "qor/gfx/turtle.h"
 #include "qor/platform/render_backend.h"
+#include "qor/util/calc.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ struct PolyList {
   int blend = 1;            // last setting of poly_set_blend
 };
 PolyList list;
-
-uint8_t colour_byte(float v) { return static_cast<uint8_t>(v * 255.0f); }
 
 }  // namespace
 
@@ -138,9 +137,4 @@ void poly_set_blend(int on) {
   if (on == list.blend) return;
   list.blend = on;
   backend_set_blend(on != 0);
-}
-
-PolyFrame poly_frame() {
-  return {list.xyz, list.rgba, list.indices, list.vertex_count, list.index_count,
-          list.pending_count};
 }

@@ -13,14 +13,3 @@ void poly_center_bar(double half_width, double height, double top_half_width);
 void poly_circle_ex(double radius, int segments, float r, float g, float b, float a);
 void poly_circle(double radius, int segments);
 void poly_set_blend(int on);
-
-// The frame's arrays, for tests and benchmarks.
-struct PolyFrame {
-  const float* xyz;
-  const uint8_t* rgba;
-  const uint16_t* indices;
-  int vertex_count;
-  int index_count;
-  int pending_count;
-};
-PolyFrame poly_frame();

@@ -6,6 +6,7 @@
 #include "qor/config.h"
 #include "qor/gfx/atlas.h"
 #include "qor/gfx/turtle.h"
+#include "qor/util/calc.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ bool make_room(SpriteBatch* batch) {
   batch->capacity = capacity;
   return true;
 }
-
-uint8_t colour_byte(float v) { return static_cast<uint8_t>(v * 255.0f); }
 
 SpriteQuad* plot(const Sprite* sprite, int flip, int batch_index, bool cell_centred) {
   if (!sprite || !sprite->atlas || sprite->w <= 0 || sprite->h <= 0) return nullptr;

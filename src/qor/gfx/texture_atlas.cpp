@@ -10,11 +10,6 @@
 
 namespace {
 
-[[noreturn]] void out_of_memory(int line) {
-  std::fprintf(stderr, "line %d: No more memory for allocating data\n", line);
-  std::exit(1);
-}
-
 SkylineNode* node_at(TextureAtlas* self, size_t index) {
   return static_cast<SkylineNode*>(vector_get(self->nodes, index));
 }
@@ -26,7 +21,7 @@ long long bottom_limit(const TextureAtlas* self) { return static_cast<long long>
 
 size_t scratch_bytes(const TextureAtlas* self) {
   const size_t w = self->width, h = self->height, d = static_cast<size_t>(self->depth);
-  if (w != 0 && h != 0 && (h > SIZE_MAX / w || d > SIZE_MAX / (w * h))) out_of_memory(__LINE__);
+  if (w != 0 && h != 0 && (h > SIZE_MAX / w || d > SIZE_MAX / (w * h))) qor_out_of_memory(__LINE__);
   return w * h * d;
 }
 
@@ -41,11 +36,11 @@ void reset_nodes(TextureAtlas* self) {
 TextureAtlas* texture_atlas_new(unsigned width, unsigned height, int depth) {
   QOR_CHECK((depth == 1) || (depth == 3) || (depth == 4));
   TextureAtlas* self = static_cast<TextureAtlas*>(std::malloc(sizeof(TextureAtlas)));
-  if (!self) out_of_memory(__LINE__);
+  if (!self) qor_out_of_memory(__LINE__);
   *self = TextureAtlas{vector_new(sizeof(SkylineNode)), width, height, depth, 0, 0, nullptr};
   const size_t bytes = scratch_bytes(self);
   self->data = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
-  if (!self->data) out_of_memory(__LINE__);
+  if (!self->data) qor_out_of_memory(__LINE__);
   reset_nodes(self);
   return self;
 }

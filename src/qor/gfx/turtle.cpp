@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "qor/util/calc.h"
 #include "qor/util/sine.h"
 
 Turtle turtle = {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1};
 Turtle home_turtle = turtle;
-
-namespace {
-
-float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
-}  // namespace
 
 void turtle_turn(double degrees) {
   turtle.angle += degrees;

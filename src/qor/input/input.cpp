@@ -69,10 +69,13 @@ void apply_key(const InputEvent& e) {
   const auto k = static_cast<std::size_t>(e.key);
   int s = e.state;
   if (s == INPUT_RELEASE) {
-    // A press and release inside one tick ends as "went up" only; the
-    // press itself survives in the history.
+    // A press and release inside one tick (a quick tap, or keys sent by a
+    // program) keeps its went-down bit next to the went-up bit, so a poll
+    // for presses still sees the tap once.
     in.held[k] = 0;
-    if (e.key != K_NONE) in.key_state[k] = INPUT_WENT_UP;
+    if (e.key != K_NONE) {
+      in.key_state[k] = static_cast<uint8_t>((in.key_state[k] & INPUT_WENT_DOWN) | INPUT_WENT_UP);
+    }
   } else if (s & INPUT_WENT_DOWN) {
     if (e.key != K_NONE) {
       in.held[k] = 1;

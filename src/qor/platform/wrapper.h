@@ -28,6 +28,12 @@ int wrapper_desktop_h();
 int wrapper_fullscreen();
 void wrapper_show_cursor(int on);
 
+// An error that stops the program: the text goes to stderr as one line and,
+// when stderr is not a terminal (the game was started from a desktop menu,
+// where nobody reads it), also into a message box. Setting the environment
+// variable VINTREL_NO_MESSAGE_BOX turns the box off (unattended runs).
+void wrapper_fatal_message(const char* text);
+
 // --- Time ---------------------------------------------------------------------
 double wrapper_get_seconds();           // seconds since the platform started
 uint32_t wrapper_get_ticks(unsigned rate);  // floor(ms * rate / 1000), low 32 bits
@@ -72,7 +78,6 @@ int wrapper_open_url(const char* url);
 // without running anything: this platform never starts other programs.
 int wrapper_call_ex(const char* command, int count, const char* const* arguments);
 int wrapper_call();
-const char* wrapper_last_call();        // the command last assembled
 void wrapper_stop_audio_stream();
 void wrapper_start_audio_stream();
 int wrapper_file_dir_walk();
@@ -89,5 +94,9 @@ const char* wrapper_file_doc_path();
 // Tells the path module where the program lives (from argv[0] or the
 // platform), so data/ is found beside it. Call before the first path request.
 void wrapper_file_set_program_dir(const char* dir);
+// The same, asking the system where the running program is (for programs
+// without SDL, such as the headless runner). Leaves the setting as it was
+// when the system cannot tell.
+void wrapper_file_program_dir_from_system();
 // Forgets the built paths so the next request builds them again (tests).
 void wrapper_file_reset_paths();

@@ -11,8 +11,6 @@ namespace {
 constexpr float PI = 3.14159265f;
 constexpr float DEGREES_PER_RADIAN = 180.0f / PI;
 
-float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }  // NaN -> 0
-
 // Nearest point on the boundary of the box for a point inside it, with the
 // outward normal of that edge and the distance to it. Ties prefer the top
 // edge, then left, right and bottom (a fighter standing on a block is pushed
@@ -42,6 +40,10 @@ bool inside_aabb(Vec2 p, Vec2 lo, Vec2 hi) {
 
 // ---------------------------------------------------------------------------
 // Scalars and angles
+
+float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
+uint8_t colour_byte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f); }
 
 float sign(float x) { return x < 0.0f ? -1.0f : 1.0f; }
 

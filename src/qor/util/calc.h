@@ -20,6 +20,12 @@ struct Vec3 {
 // ---------------------------------------------------------------------------
 // Scalars and angles
 
+// v limited to 0..1; NaN becomes 0.
+float clamp01(float v);
+// A colour component 0..1 as a byte (truncated): 0 for NaN or below 0,
+// 255 from 1 up.
+uint8_t colour_byte(float v);
+
 float sign(float x);   // -1 for x < 0, else +1 (0 and NaN count as positive)
 int sign_int(int x);   // -1 for x < 0, else +1
 // One step of a counter toward 0 (timers that may run either way).

@@ -6,7 +6,11 @@
 namespace {
 
 float table[SINE_TABLE_SIZE];
-constexpr double INDEX_PER_DEGREE = SINE_TABLE_SIZE / 360.0;  // 22.755556
+// Table entries per degree: 8192 / 360 written to six decimals. The rounded
+// factor is part of the game's arithmetic: over the large angles that grow
+// with time (thousands of turns) it picks other entries than the exact
+// ratio would, and those entries are what the animations show.
+constexpr double INDEX_PER_DEGREE = 22.755556;
 
 }  // namespace
 

@@ -9,11 +9,6 @@
 
 namespace {
 
-[[noreturn]] void out_of_memory(int line) {
-  std::fprintf(stderr, "line %d: No more memory for allocating data\n", line);
-  std::exit(1);
-}
-
 unsigned char* bytes(vector* self) { return static_cast<unsigned char*>(self->data); }
 
 unsigned char* slot(vector* self, size_t index) { return bytes(self) + index * self->item_size; }
@@ -22,9 +17,9 @@ unsigned char* slot(vector* self, size_t index) { return bytes(self) + index * s
 // does not fit size_t is treated like a failed allocation.
 void set_capacity(vector* self, size_t capacity, int line) {
   if (capacity == 0) capacity = 1;
-  if (capacity > SIZE_MAX / self->item_size) out_of_memory(line);
+  if (capacity > SIZE_MAX / self->item_size) qor_out_of_memory(line);
   void* data = std::realloc(self->data, capacity * self->item_size);
-  if (!data) out_of_memory(line);
+  if (!data) qor_out_of_memory(line);
   self->data = data;
   self->capacity = capacity;
 }
@@ -51,7 +46,7 @@ void open_gap(vector* self, size_t index, size_t count) {
 vector* vector_new(size_t item_size) {
   QOR_CHECK(item_size != 0);
   vector* self = static_cast<vector*>(std::malloc(sizeof(vector)));
-  if (!self) out_of_memory(__LINE__);
+  if (!self) qor_out_of_memory(__LINE__);
   *self = vector{nullptr, 0, 0, item_size};
   set_capacity(self, 1, __LINE__);
   return self;
@@ -143,7 +138,7 @@ void vector_insert(vector* self, size_t index, const void* item) {
   QOR_CHECK(index <= self->size);
   size_t inside = offset_inside(self, item);
   if (self->size == self->capacity) {
-    if (self->capacity > SIZE_MAX / 2) out_of_memory(__LINE__);
+    if (self->capacity > SIZE_MAX / 2) qor_out_of_memory(__LINE__);
     set_capacity(self, self->capacity * 2, __LINE__);
   }
   open_gap(self, index, 1);

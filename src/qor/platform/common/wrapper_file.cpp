@@ -156,6 +156,19 @@ void wrapper_file_set_program_dir(const char* dir) {
   strip_trailing_slashes(paths.program_dir);
 }
 
+void wrapper_file_program_dir_from_system() {
+#ifndef _WIN32
+  char exe[QOR_PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return;
+  exe[n] = '\0';
+  char* slash = std::strrchr(exe, '/');
+  if (!slash) return;
+  *slash = '\0';
+  wrapper_file_set_program_dir(exe[0] ? exe : "/");
+#endif
+}
+
 const char* wrapper_file_data_path() {
   if (paths.data_path_built) return paths.data;
   paths.data_path_built = true;

@@ -39,7 +39,6 @@ int wrapper_call_ex(const char* command, int count, const char* const* arguments
 }
 
 int wrapper_call() { return 0; }
-const char* wrapper_last_call() { return call_buffer; }
 void wrapper_stop_audio_stream() {}
 void wrapper_start_audio_stream() {}
 int wrapper_file_dir_walk() { return 0; }

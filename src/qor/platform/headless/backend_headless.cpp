@@ -1,12 +1,15 @@
 // The headless drawing backend: counts what would be submitted.
 #include "qor/platform/render_backend.h"
 
+#include "qor/platform/headless/headless.h"
+
 namespace {
 
 struct Backend {
   unsigned bound = 0;
   unsigned next_texture = 1;  // texture names handed out
   BackendStats stats{};
+  HeadlessPolygons polygons{};  // the last polygon submission
 };
 Backend b;
 
@@ -26,8 +29,10 @@ void backend_draw_quads(const BatchVertex*, int quads, const uint16_t*, bool) {
   b.stats.draw_calls++;
   b.stats.quads += quads;
 }
-void backend_draw_polygons(const float*, const uint8_t*, const uint16_t*, int index_count) {
+void backend_draw_polygons(const float* xyz, const uint8_t* rgba, const uint16_t* indices,
+                           int index_count) {
   if (index_count <= 0) return;
+  b.polygons = HeadlessPolygons{xyz, rgba, indices, index_count};
   b.stats.draw_calls++;
   b.stats.polygon_indices += index_count;
 }
@@ -43,4 +48,5 @@ void backend_delete_texture(unsigned name) {
 }
 int backend_read_pixels(int, int, uint8_t*) { return 0; }
 BackendStats backend_stats() { return b.stats; }
+HeadlessPolygons headless_last_polygons() { return b.polygons; }
 void backend_reset_stats() { b.stats = BackendStats{}; }

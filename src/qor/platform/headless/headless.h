@@ -19,4 +19,17 @@ void headless_set_joy_count(int n);
 // 0 makes the next audio open fail (as on a machine without a sound card).
 void headless_set_audio_available(int available);
 // Resets every headless setting and counter.
+// The next n calls of wrapper_set_graphics fail (answer -1, nothing changes),
+// as a display that refuses a mode would.
+void headless_fail_graphics(int n);
 void headless_reset();
+
+// The arrays of the last polygon submission (valid until the drawing code
+// refills them), so tests can look at the triangles a frame would draw.
+struct HeadlessPolygons {
+  const float* xyz;         // x, y, z per vertex
+  const uint8_t* rgba;      // r, g, b, a per vertex
+  const uint16_t* indices;  // three per triangle
+  int index_count;          // 0 before any submission
+};
+HeadlessPolygons headless_last_polygons();

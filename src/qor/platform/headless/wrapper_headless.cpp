@@ -2,10 +2,12 @@
 // no devices and a clock under the caller's control.
 #include <pthread.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "qor/audio/mixer.h"
+#include "qor/core/qor.h"
 #include "qor/gfx/draw.h"
 #include "qor/input/input.h"
 #include "qor/platform/headless/headless.h"
@@ -22,6 +24,7 @@ struct Headless {
   int desktop_h = 1080;
   int fullscreen = 0;
   int flips = 0;
+  int graphics_failures = 0;  // wrapper_set_graphics calls still to fail
   int joy_count = 0;
   int audio_available = 1;
   int audio_open = 0;
@@ -44,6 +47,7 @@ int headless_flips() { return h.flips; }
 void headless_set_event_hook(void (*hook)()) { h.event_hook = hook; }
 void headless_set_joy_count(int n) { h.joy_count = n < 0 ? 0 : (n > INPUT_JOY_COUNT ? INPUT_JOY_COUNT : n); }
 void headless_set_audio_available(int available) { h.audio_available = available; }
+void headless_fail_graphics(int n) { h.graphics_failures = n; }
 void headless_reset() {
   std::free(h.clipboard);
   h = Headless{};
@@ -60,6 +64,10 @@ void wrapper_exit() {
 }
 
 int wrapper_set_graphics(int w, int hh, int, int fullscreen) {
+  if (h.graphics_failures > 0) {
+    h.graphics_failures--;
+    return -1;
+  }
   h.display_w = w ? w : h.desktop_w;
   h.display_h = hh ? hh : h.desktop_h;
   if (!fullscreen && (w == 0 || hh == 0)) {
@@ -70,6 +78,10 @@ int wrapper_set_graphics(int w, int hh, int, int fullscreen) {
   draw_reset();
   wrapper_reset_opengl_matrix(0, 0);
   return 1;
+}
+
+void wrapper_fatal_message(const char* text) {
+  std::fprintf(stderr, "%s: %s\n", qor_app_name(), text);
 }
 
 int wrapper_set_fullscreen(int on) {

@@ -16,19 +16,6 @@ uint8_t* wrapper_load_rgba(const char* path, int* w, int* h) {
   return pixels;
 }
 
-uint8_t* wrapper_load_rgba_from_memory(const uint8_t* data, int size, int* w, int* h) {
-  int channels = 0;
-  *w = *h = 0;
-  if (!data || size <= 0) return nullptr;
-  uint8_t* pixels = stbi_load_from_memory(data, size, w, h, &channels, 4);
-  if (pixels && (*w > WRAPPER_IMAGE_MAX_SIDE || *h > WRAPPER_IMAGE_MAX_SIDE)) {
-    stbi_image_free(pixels);
-    pixels = nullptr;
-  }
-  if (!pixels) *w = *h = 0;
-  return pixels;
-}
-
 void wrapper_free_rgba(uint8_t* pixels) { stbi_image_free(pixels); }
 
 int wrapper_save_png(const char* path, const uint8_t* rgba, int w, int h) {

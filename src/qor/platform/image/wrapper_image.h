@@ -9,7 +9,6 @@ constexpr int WRAPPER_IMAGE_MAX_SIDE = 4096;
 
 // Returns the pixels (free with wrapper_free_rgba) or null; fills w and h.
 uint8_t* wrapper_load_rgba(const char* path, int* w, int* h);
-uint8_t* wrapper_load_rgba_from_memory(const uint8_t* data, int size, int* w, int* h);
 void wrapper_free_rgba(uint8_t* pixels);
 // Writes an RGBA PNG; 1 on success (used by tools and tests).
 int wrapper_save_png(const char* path, const uint8_t* rgba, int w, int h);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include "qor/core/qor.h"
 #include "qor/gfx/draw.h"
@@ -150,6 +151,13 @@ int wrapper_set_graphics(int w, int h, int reserved, int fullscreen) {
   wrapper_reset_opengl_matrix(0, 0);
   win.fullscreen = fullscreen;
   return 1;
+}
+
+void wrapper_fatal_message(const char* text) {
+  std::fprintf(stderr, "%s: %s\n", qor_app_name(), text);
+  std::fflush(stderr);
+  if (isatty(STDERR_FILENO) || SDL_getenv("VINTREL_NO_MESSAGE_BOX")) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, qor_app_name(), text, win.window);
 }
 
 int wrapper_set_fullscreen(int on) {

@@ -1,0 +1,60 @@
+#include "game/app/trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/app/shell.h"
+#include "game/fighters/thing.h"
+#include "game/match/game_state.h"
+
+namespace {
+
+struct Trace {
+  std::FILE* file = nullptr;  // open while tracing
+};
+Trace trace;
+
+void fighter_fields(std::FILE* f, int index) {
+  const Thing* p = game.player[index];
+  if (!p) {
+    std::fprintf(f, " p%d=none", index);
+    return;
+  }
+  std::fprintf(f, " p%d=%.2f,%.2f,%d,%d,%d,%d,%d", index, static_cast<double>(p->x),
+               static_cast<double>(p->y), p->dead, p->pose, p->health, p->unarmed,
+               (p->bumped & BUMP_FLOOR) ? 1 : 0);
+}
+
+int leader_index() {
+  for (int i = 0; i < 2; i++) {
+    if (game.leader && game.leader == game.player[i]) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void trace_open_from_env() {
+  const char* path = std::getenv("VINTREL_TRACE");
+  if (!path || !path[0] || trace.file) return;
+  trace.file = std::fopen(path, "w");
+  if (!trace.file) std::fprintf(stderr, "cannot write the trace file %s\n", path);
+}
+
+void trace_match_tick(const char* screen) {
+  std::FILE* f = trace.file;
+  if (!f) return;
+  std::fprintf(f, "t=%u screen=%s paused=%d cd=%d end=%d room=%d leader=%d freeze=%d",
+               game.game_ticks, screen, main_is_paused(), game.start_countdown, game.end_countdown,
+               game.game_active_room, leader_index(), game.freeze);
+  fighter_fields(f, 0);
+  fighter_fields(f, 1);
+  // A reader that catches a line half written skips lines without the end.
+  std::fputs(" end\n", f);
+  std::fflush(f);
+}
+
+void trace_close() {
+  if (trace.file) std::fclose(trace.file);
+  trace.file = nullptr;
+}

@@ -1,0 +1,18 @@
+// An optional line-per-tick trace of the match, for end-to-end tests that
+// must check what happens without depending on when a screenshot is taken.
+//
+// When the environment variable VINTREL_TRACE names a file at start-up, every
+// match update appends one line of "key=value" fields to it (flushed at
+// once), for example:
+//   t=812 screen=match paused=0 cd=0 end=0 room=4 leader=0 freeze=0
+//     p0=123.50,158.85,0,1,100,0,1 p1=... end
+// with each fighter's x, y, dead, pose, health, unarmed and the floor bit;
+// every complete line ends with " end".
+// Without the variable nothing is written and the cost is one test a tick.
+#pragma once
+
+// Opens the trace file named by VINTREL_TRACE, if any.
+void trace_open_from_env();
+// Appends the line of the tick just played; `screen` names what ran it.
+void trace_match_tick(const char* screen);
+void trace_close();
