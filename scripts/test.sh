@@ -20,4 +20,21 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVINTREL_SANITIZE=ON -DVINTREL_BENCH=OFF
-echo "=== all tests passed (normal and sanitizer builds) ==="
+
+# A short fuzz run of the tune compiler and decoder with libFuzzer, where
+# clang is installed. (Both suites above already replay the seed corpus and
+# generated inputs through the same target built with the normal compiler.)
+if command -v clang++ >/dev/null 2>&1; then
+  echo "=== build-fuzz: tune compiler, short fuzz run ==="
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVINTREL_FUZZ=ON -DVINTREL_TESTS=OFF \
+    -DVINTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build-fuzz --target fuzz-zarble -j"$jobs"
+  mkdir -p build-fuzz/corpus
+  if ! ./build-fuzz/fuzz-zarble -seed=1 -runs=100000 -max_len=4096 \
+    build-fuzz/corpus fuzz/corpus/zarble data >build-fuzz/fuzz.log 2>&1; then
+    tail -40 build-fuzz/fuzz.log
+    exit 1
+  fi
+  tail -1 build-fuzz/fuzz.log
+fi
+echo "=== all tests passed (normal and sanitizer builds, fuzz run) ==="

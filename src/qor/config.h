@@ -42,3 +42,19 @@ constexpr int GLYPHS_TEXT_MAX = 255;        // characters plotted from one zero-
 
 // Particles
 constexpr int PARTICLE_POOL_SIZE = 512;     // particle records; a power of two (slots wrap with & SIZE - 1)
+
+// Tune player (bytebeat)
+constexpr int ZARBLE_MAX_INSTRUCTIONS = 256;  // instructions of one program
+constexpr int ZARBLE_STACK_SIZE = 256;        // ring; the 8-bit stack pointer wraps
+constexpr int ZARBLE_MEMORY_SIZE = 256;       // addresses are taken mod 256
+constexpr int ZARBLE_INPUT_SLOTS = 9;         // x, y, u, v are slots 0..3
+constexpr int ZARBLE_NAME_MAX = 16;           // letters of a tune text's name
+constexpr int ZARBLE_WORD_MAX = 15;           // characters of one source word
+constexpr int ZARBLE_TITLE_MAX = 40;          // characters of a tune title
+constexpr int ZARBLE_SOURCE_MAX = 4096;       // bytes of a tune file that are read
+// A compiled tune text: "compiled!" plus at most 3 characters per source
+// character (each "-1 " becomes ".FFFFFFFF"), so any 4096-byte file fits.
+constexpr int ZARBLE_TEXT_MAX = 9 + 3 * ZARBLE_SOURCE_MAX + 16;
+constexpr float ZARBLE_DEFAULT_RATE = 8000.0f;   // t steps per second
+constexpr float ZARBLE_MAX_RATE = 1000000.0f;    // t steps per second, upper clamp
+constexpr int ZARBLE_TUNE_FILES_MAX = 100;    // data/tune.txt, data/tune1.txt .. tune99.txt

@@ -9,11 +9,14 @@
 #include "game/app/settings.h"
 #include "game/app/shell.h"
 #include "game/app/trace.h"
+#include "game/audio/music.h"
 #include "game/match/colours.h"
 #include "game/render/gfx.h"
+#include "qor/audio/zarble.h"
 #include "qor/core/qor.h"
 #include "qor/gfx/turtle.h"
 #include "qor/platform/wrapper.h"
+#include "qor/util/rnd.h"
 
 namespace {
 
@@ -41,8 +44,13 @@ int app_state_init() {
   qor_init_audio_stream(AUDIO_RATE, 0);
   qor_enable_synth(1);
   qor_set_logic_rate(60);
+  zarble_reset();
   wrapper_show_cursor(0);
   shell_reset();
+  // No tune is current yet; the random pick draws from its own generator,
+  // seeded without advancing the game's.
+  music_reset(rnd_state());
+  main_tally_tunes();
 
   trace_open_from_env();
   settings_set_defaults();
@@ -87,4 +95,9 @@ void app_state_save() { save_settings(); }
 void app_state_exit() {
   save_settings();
   trace_close();
+}
+
+void main_update_settings() {
+  qor_set_zarble_callback(settings[SET_MUSIC] ? zarbleplayer_callback : nullptr);
+  qor_enable_synth(settings[SET_SOUND] ? 1 : 0);
 }

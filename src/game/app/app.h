@@ -16,3 +16,6 @@ void app_state_exit();
 void app_state_save();
 // Writes the settings file with the current display mode and colours.
 int save_settings();
+// Applies the two sound switches of the settings: the tune player's callback
+// is installed while music is on, the synthesizer runs while sound is on.
+void main_update_settings();

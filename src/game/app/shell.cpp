@@ -1,9 +1,11 @@
 #include "game/app/shell.h"
 
 #include "game/app/layout.h"
+#include "game/audio/music.h"
 #include "game/audio/sounds.h"
 #include "game/render/gfx.h"
 #include "game/world/tiledef.h"
+#include "qor/core/qor.h"
 #include "qor/gfx/turtle.h"
 #include "qor/input/input.h"
 
@@ -63,6 +65,7 @@ int main_update() {
     sound_pip(shell.slow_motion ? 2.0f : 1.0f, 50.0f);
   }
   if (keydown(K_F12)) shell.atlas_view = !shell.atlas_view;
+  main_update_tune(qor_ticks());
   if (!shell.paused) shell.ui_ticks++;
   if (shell.pointer_timer > 0) shell.pointer_timer--;
   if (keydown(K_F11)) main_set_fullscreen(!main_is_fullscreen());

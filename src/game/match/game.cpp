@@ -6,6 +6,7 @@
 #include "game/app/commands.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/audio/music.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
@@ -294,6 +295,7 @@ void game_start() {
 }
 
 void game_update(int active) {
+  game_music_inputs();
   // Function keys of the match.
   if (keydown(K_F5) && state_current() == &game_state) {
     game_init();

@@ -13,6 +13,7 @@ struct Audio {
   int open = 0;   // 1 while the device runs
   int rate = 0;   // current sample rate
   bool locked = false;  // the main thread holds the device lock
+  int lock_depth = 0;   // nested wrapper_audio_lock calls not yet unlocked
 };
 Audio audio;
 
@@ -59,14 +60,17 @@ void wrapper_sound_exit() {
 
 int wrapper_sound_rate() { return audio.open ? audio.rate : 0; }
 
+// Nested pairs are allowed (a module's hand-over inside the tick's hold):
+// only the outermost pair takes and releases the device lock.
 void wrapper_audio_lock() {
-  if (audio.open && !audio.locked) {
+  if (audio.lock_depth++ == 0 && audio.open) {
     SDL_LockAudio();
     audio.locked = true;
   }
 }
 
 void wrapper_audio_unlock() {
+  if (audio.lock_depth == 0 || --audio.lock_depth != 0) return;
   if (audio.locked) {
     SDL_UnlockAudio();
     audio.locked = false;
