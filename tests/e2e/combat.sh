@@ -26,18 +26,33 @@ snapshot() {
 stab_and_respawn() {
   press Return
   wait_trace 'f["screen"] == "match" && f["cd"] == 0 && p0[7] == 1' || return 1
+  # Walk up to the idle player 2; it stands with its blade level, so its
+  # guard catches a level point: hold the arm low (S) and stab (B) until a
+  # stab lands. One that starts too close is a bind (a pommel blow that
+  # pushes player 2 away); one that falls short is simply tried again.
   xdotool keydown d
-  # Stop a little out of reach: closer, the blades touch and a stab becomes
-  # a bind (a pommel blow).
   wait_trace 'p1[1] - p0[1] < 40' 10 || { xdotool keyup d; return 1; }
   xdotool keyup d
-  # The idle opponent's guard catches a level point: aim low.
-  xdotool keydown s; sleep 0.4
-  xdotool keydown b
-  wait_trace 'p0[8] == "stab"' 5 || { xdotool keyup b keyup s; return 1; }
-  snapshot stab || return 1
-  xdotool keyup b keyup s
-  wait_trace 'p1[3] > 0' 5 || { echo "player 2 did not die"; return 1; }
+  xdotool keydown s
+  wait_trace 'p0[9] > 30' 5 || { xdotool keyup s; return 1; }
+  local try
+  for try in 1 2 3 4 5 6; do
+    wait_trace 'p0[8] == "stance" && p1[3] == 0' 5 || break
+    if awk "$TRACE_AWK; exit !(p1[1] - p0[1] > 32) }" "$VINTREL_TRACE"; then
+      xdotool keydown d
+      wait_trace 'p1[1] - p0[1] < 30' 5
+      xdotool keyup d
+      wait_trace 'p0[8] == "stance"' 5
+    fi
+    xdotool keydown b
+    wait_trace 'p0[8] == "stab"' 5 || { xdotool keyup b keyup s; return 1; }
+    [ "$try" -gt 1 ] || snapshot stab || return 1
+    xdotool keyup b
+    wait_trace 'p1[3] > 0 || p0[8] != "stab"' 5
+    wait_trace 'p1[3] > 0' 1 && break
+  done
+  xdotool keyup s
+  wait_trace 'p1[3] > 0' 1 || { echo "player 2 did not die"; return 1; }
   snapshot dead || return 1
   wait_trace 'p1[3] == 0 && p1[7] == 1' 10 || { echo "player 2 did not come back"; return 1; }
   snapshot respawned || return 1

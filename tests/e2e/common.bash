@@ -15,8 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 
 # The newest complete trace line as awk variables: f["t"], f["cd"], ... and
-# the fighters' fields p0[1..8], p1[1..8] (x, y, dead, pose, health,
-# unarmed, on the floor, action state).
+# the fighters' fields p0[1..10], p1[1..10] (x, y, dead, pose, health,
+# unarmed, on the floor, action state, arm height, vx).
 export TRACE_AWK='$NF == "end" { line = $0 } END { n = split(line, w, " "); for (i = 1; i <= n; i++) { split(w[i], kv, "="); f[kv[1]] = kv[2] } split(f["p0"], p0, ","); split(f["p1"], p1, ",")'
 
 # Waits (up to $2 seconds, default 10) until the newest trace line meets an

@@ -21,9 +21,10 @@ void fighter_fields(std::FILE* f, int index) {
     std::fprintf(f, " p%d=none", index);
     return;
   }
-  std::fprintf(f, " p%d=%.2f,%.2f,%d,%d,%d,%d,%d,%s", index, static_cast<double>(p->x),
+  std::fprintf(f, " p%d=%.2f,%.2f,%d,%d,%d,%d,%d,%s,%.1f,%.2f", index, static_cast<double>(p->x),
                static_cast<double>(p->y), p->dead, p->pose, p->health, p->unarmed,
-               (p->bumped & BUMP_FLOOR) ? 1 : 0, player_state_name(p->state_fn));
+               (p->bumped & BUMP_FLOOR) ? 1 : 0, player_state_name(p->state_fn),
+               static_cast<double>(p->arm), static_cast<double>(p->vx));
 }
 
 int leader_index() {
