@@ -28,22 +28,17 @@ stab_and_respawn() {
   wait_trace 'f["screen"] == "match" && f["cd"] == 0 && p0[7] == 1' || return 1
   # Walk up to the idle player 2; it stands with its blade level, so its
   # guard catches a level point: hold the arm low (S) and stab (B) until a
-  # stab lands. One that starts too close is a bind (a pommel blow that
-  # pushes player 2 away); one that falls short is simply tried again.
+  # stab lands. Each stab lunges a little closer; one that starts too close
+  # is a bind (a pommel blow that pushes player 2 away). Walking on would
+  # run onto player 2's point.
   xdotool keydown d
   wait_trace 'p1[1] - p0[1] < 40' 10 || { xdotool keyup d; return 1; }
   xdotool keyup d
   xdotool keydown s
   wait_trace 'p0[9] > 30' 5 || { xdotool keyup s; return 1; }
   local try
-  for try in 1 2 3 4 5 6; do
+  for try in $(seq 10); do
     wait_trace 'p0[8] == "stance" && p1[3] == 0' 5 || break
-    if awk "$TRACE_AWK; exit !(p1[1] - p0[1] > 32) }" "$VINTREL_TRACE"; then
-      xdotool keydown d
-      wait_trace 'p1[1] - p0[1] < 30' 5
-      xdotool keyup d
-      wait_trace 'p0[8] == "stance"' 5
-    fi
     xdotool keydown b
     wait_trace 'p0[8] == "stab"' 5 || { xdotool keyup b keyup s; return 1; }
     [ "$try" -gt 1 ] || snapshot stab || return 1

@@ -161,6 +161,7 @@ void ceiling_bump(Thing* f) {
 
 void enter_goal_pool(Thing* f) {
   game.end_countdown = END_COUNTDOWN_TICKS;
+  game.stats.winner = f->owner & 1;
   sound_noise(800, 1000);
   you_win_particle(YOU_WIN_LIFE);
   for (int i = 0; i < VINTREL_PARTICLES; i++) {

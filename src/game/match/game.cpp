@@ -1,11 +1,13 @@
 #include "game/match/game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "game/app/commands.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
+#include "game/audio/sounds.h"
 #include "game/audio/music.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/death.h"
@@ -20,7 +22,9 @@
 #include "game/match/sword_goal.h"
 #include "game/match/win_condition.h"
 #include "game/render/ambience.h"
+#include "game/render/game_particles.h"
 #include "game/render/remains.h"
+#include "game/world/arena_rules.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
 #include "game/world/tile_actions.h"
@@ -38,10 +42,16 @@ constexpr int PRESS_BUFFER_TICKS = 10;
 constexpr int KILL_FREEZE_TICKS = 6;
 constexpr float STICK_VERTICAL_BITS = 0.75f;  // |axis_y| beyond this sets UP / DOWN
 constexpr int PUZZLE_SHUFFLE_PERIOD = 8;
+constexpr int COUNTDOWN_STEP = 30;           // ticks per number of the start countdown
+constexpr int END_SKIPPABLE_BELOW = 420;     // a start press ends the end countdown from here
+constexpr int END_STILL_TICKS = 300;         // the banner's life and the fighters' stillness
+constexpr uint32_t LOSER_FRAME = 4;
+constexpr uint32_t WINNER_FRAME = 67;
 
 struct Match {
   game_command_fn commands = nullptr;   // null: the key mapping
   StateDef* exit_state = nullptr;       // where a finished match returns to
+  int ended = 0;                        // 1 once the end countdown ran out
 };
 Match match;
 
@@ -79,6 +89,9 @@ void room_tick() {
 void room_change() {
   if (game.game_active_room == game.game_old_active_room) return;
   game.game_do_lerp_colours = 1;
+  // The room-change whoop rises the farther the fight is from the middle.
+  const float from_middle = std::trunc(game.game_active_room - (mapgen_room_defs() + 0.5f));
+  sound_set_pitch(sound_fm(5, 40, 40), 1.0f + 0.1f * std::fabs(from_middle));
   if (game.game_started) reset_room(game.game_active_room);
   game.game_old_active_room = game.game_active_room;
   game.tinter = tinter_gradient3;
@@ -86,6 +99,56 @@ void room_change() {
   if (leader && leader->health > 0) {
     leader->health = static_cast<int8_t>(leader->health + 25 > 100 ? 100 : leader->health + 25);
   }
+}
+
+// 3, 2, 1: a number at the camera and a beep every half second.
+void start_countdown_tick() {
+  if (game.start_countdown <= 0) return;
+  if (game.start_countdown % COUNTDOWN_STEP == 0) {
+    countdown_particle(game.start_countdown / COUNTDOWN_STEP, COUNTDOWN_STEP);
+    sound_set_level(sound_fm(60, 100, 105), frnd(0.5f, 0.75f));
+  }
+  game.start_countdown--;
+}
+
+// The score arena ends when a score reaches the target: the banner, the
+// fanfare, and both fighters stand still (the loser as a corpse).
+void score_target_ending() {
+  const int target = arena_field(ArenaField::score_target);
+  if (target == 0 || game.end_countdown != 0) return;
+  const int w = (arena_score(0) >= target ? 1 : 0) + (arena_score(1) >= target ? 2 : 0);
+  if (w == 0) return;
+  static const char* const banners[] = {"", "\x8c\x8c WINNER    LOSER \x8e\x8e",
+                                        "\x8c\x8c LOSER    WINNER \x8e\x8e", "BOTH LOSERS"};
+  for (Thing* f : game.player) {
+    if (!f) continue;
+    f->health = PLAYER_FULL_HEALTH;
+    f->dead = 0;
+    f->timer = END_STILL_TICKS;
+  }
+  sound_fm(60, 1000, 1000);
+  for (int i = 0; i < 2; i++) {
+    Thing* f = game.player[i];
+    if (!f) continue;
+    if (!f->unarmed) try_drop_sword(f);
+    const bool winner = w != 3 && (w == 1) == (i == 0);
+    if (winner && f->hidden) continue;
+    anim_switch_ex(f, player_anim_nothing, 1);
+    if (w == 3) {
+      f->frame = LOSER_FRAME;
+      f->vy = -2.0f;
+    } else if (winner) {
+      f->frame = WINNER_FRAME;
+      f->timer = END_STILL_TICKS;
+    } else {
+      f->frame = LOSER_FRAME;
+      f->ghost = 1;
+      f->timer = END_STILL_TICKS;
+    }
+  }
+  game.stats.winner = w == 3 ? -1 : w - 1;
+  text_particle(banners[w], END_STILL_TICKS);
+  game.end_countdown = END_COUNTDOWN_TICKS - 1;
 }
 
 // The fighters' command bytes and sticks, from the key mapping or the
@@ -208,6 +271,7 @@ void fighter_passes() {
 
 void game_set_command_source(game_command_fn fn) { match.commands = fn; }
 void game_set_exit_state(StateDef* state) { match.exit_state = state; }
+int game_match_ended() { return match.ended; }
 
 void game_leave() {
   if (match.exit_state) state_switch(match.exit_state);
@@ -249,7 +313,10 @@ void game_init() {
   }
   game.camera = Camera{};
   game.room_info = {};
-  game.stats = MatchStats{{0, 0}, {0, 0}, {-1, -1}};
+  game.stats = MatchStats{{0, 0}, {0, 0}, {-1, -1}, -1};
+  match.ended = 0;
+  // The score arena's definition starts its crowd cheering.
+  mapgen_set_cheer(do_cheer);
   game.clashed = 0;
   if (!game.tinter) game.tinter = tinter_flat;
   tiledef_init();
@@ -310,15 +377,18 @@ void game_update(int active) {
     game.resumed = 0;
     return;
   }
+  crowd_tick();
   shuffle_puzzle_tile();
   take_room_palette();
   room_tick();
   room_change();
-  if (game.start_countdown > 0) game.start_countdown--;
+  start_countdown_tick();
   game_update_animated_colour(game.game_ticks);
+  score_target_ending();
   if (game.end_countdown > 0) {
     game.end_countdown--;
-    if ((game.end_countdown < 420 && main_check_start()) || game.end_countdown == 0) {
+    if ((game.end_countdown < END_SKIPPABLE_BELOW && main_check_start()) || game.end_countdown == 0) {
+      match.ended = 1;
       game_leave();
       return;
     }

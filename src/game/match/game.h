@@ -34,3 +34,5 @@ extern StateDef game_state;
 void game_set_exit_state(StateDef* state);
 // Ends the match: back to the exit state.
 void game_leave();
+// 1 once the match's end countdown ran out (the match is over).
+int game_match_ended();

@@ -40,6 +40,7 @@ struct MatchStats {
   int deaths[2];          // times each fighter died
   int kills[2];           // opponent deaths each fighter caused with blade, sword, fist or foot
   int8_t fatal_hit_by[2]; // the fighter whose hit will kill this one, or -1
+  int winner;             // the fighter who won (pool or score), or -1
 };
 
 struct GameState {
