@@ -39,3 +39,19 @@ constexpr int SPRITE_TABLE_SIZE = 8192;     // sprite records; ids are masked wi
 constexpr int SPRITE_BATCH_GROW = 64;       // quads added when a batch buffer grows
 constexpr int SPRITE_BATCH_LIMIT = 10000;   // quads per batch between flushes
 constexpr int GLYPHS_TEXT_MAX = 255;        // characters plotted from one zero-terminated text
+
+// Audio
+constexpr int AUDIO_DEFAULT_RATE = 22050;   // samples per second
+constexpr int AUDIO_DEFAULT_FRAMES = 512;   // device buffer frames at 22050 Hz
+constexpr int AUDIO_SYNTHBUF_FRAMES = 65536; // synthesizer frames rendered per pass of the mixer
+constexpr int SYN_MODULE_COUNT = 256;       // modules of one synthesizer
+constexpr int SYN_BLOCK = 64;               // samples the synthesizer renders per block
+constexpr int SYNTH_EFFECT_TABLE_SIZE = 32; // effect slot records
+constexpr int SYNTH_EFFECT_FIRST_SLOTS = 10;     // slots before the first set-up
+constexpr int SYNTH_EFFECT_FIRST_PER_SLOT = 10;  // modules per slot before the first set-up
+constexpr int SYNTH_EFFECT_DEFAULT_SLOTS = 4;    // slots asked for with 0
+constexpr int SYNTH_EFFECT_DEFAULT_PER_SLOT = 8; // modules per slot asked for with 0
+constexpr int SYNTH_EFFECT_SWEEP_TICKS = 60;     // logic ticks between idle sweeps (one second)
+constexpr int WAVE_VOICE_COUNT = 32;        // wave-sample voices
+constexpr long WAVE_MAX_DATA_BYTES = 64L << 20;  // largest sample data a WAV may hold
+constexpr int AUDIO_RENDER_MAX_TICK_FRAMES = 8192;  // frames of one logic tick in offline rendering

@@ -78,7 +78,10 @@ uint64_t sim_run(const SimConfig& config) {
   game_init();
   game_start();
   game_set_command_source(command_for);
-  for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) game_update(1);
+  for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) {
+    game_update(1);
+    if (config.after_tick) config.after_tick(config.user);
+  }
   game_set_command_source(nullptr);
   sim.config = nullptr;
   return game_state_hash();

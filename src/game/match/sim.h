@@ -12,6 +12,8 @@ struct SimConfig {
   const uint8_t* commands = nullptr; // 2 bytes a tick (fighter 0, fighter 1), or null
   std::size_t command_bytes = 0;     // past the end both fighters send 0
   uint8_t* record = nullptr;         // optional: receives the 2*ticks bytes sent
+  void (*after_tick)(void* user) = nullptr;  // optional: called after every match update
+  void* user = nullptr;              // handed to after_tick
 };
 
 // Sets the match up on the headless platform and runs it. Returns the hash
