@@ -17,17 +17,18 @@ constexpr float MASTER_VOLUME = 0.7f;
 constexpr float C6_HZ = 1046.528f;  // the pip's and the pulse's note
 constexpr float C2_HZ = 65.408f;    // the duty pulse's default note
 
-// The blade's ching: a triangle ringing against an unrelated frequency
-// gives the clustered, inharmonic partials of struck metal; a short decay
-// to a low sustain is the strike, the long release the ring.
+// The blade's ching: a triangle ring-modulated by an unrelated frequency
+// leaves the sum and difference tones (about 2.7 and 5.7 kHz), bright
+// partials with no common fundamental, like struck metal; a short decay to
+// a low sustain is the strike, the long release the ring.
 constexpr float CHING_HZ = 1500.0f;        // struck tone, falling slightly
 constexpr float CHING_FALL_HZ = 1440.0f;
-constexpr int CHING_RING_HZ = 2170;        // ring modulator (ratio ~1.45: no common harmonics)
+constexpr int CHING_RING_HZ = 4170;        // ring modulator
 constexpr float CHING_ATTACK_MS = 1.0f;
 constexpr float CHING_DECAY_MS = 45.0f;
 constexpr float CHING_SUSTAIN = 0.3f;
 constexpr float CHING_RELEASE_MS = 420.0f;
-constexpr float CHING_HIGHPASS_HZ = 700.0f;  // drops the low difference tone
+constexpr float CHING_HIGHPASS_HZ = 1200.0f;  // drops the faint low difference tones
 constexpr float CHING_HISS_HZ = 7000.0f;     // the scrape under the ching
 constexpr float CHING_HISS_DECAY_MS = 60.0f;
 constexpr float CHING_HISS_HIGHPASS_HZ = 3000.0f;

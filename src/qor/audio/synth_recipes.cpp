@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int PATCH_MAX = 8;  // modules a recipe may use
+constexpr float RUMBLE_LEVEL = 0.2f;  // the rumble's noise level
 
 Synth* syn() { return synth_effects_synth(); }
 
@@ -131,6 +132,9 @@ int build_noise(EffectSlot* e) {
     syn_filt_q(s, next, e->q);
     audio = next++;
   }
+  // A held noise (a hum) is meant to be heard while held: without a
+  // sustain level of its own it holds at full level.
+  if (e->hold && e->sustain <= 0) e->sustain = 1.0f;
   envelope(e, next, audio);
   if (!e->hold) return 1;
   e->counter = next - m;
@@ -445,6 +449,9 @@ int synth_effect_rumble(EffectSlot* e) {
     syn_osc_off(s, m + 1, syn_freqval(s, 40.0f));
     syn_osc_noise(s, m + 2, 50.0f);
     syn_osc_in_freq(s, m + 2, m + 1);
+    // The resonant filter below lifts the doubled noise up to about four
+    // times full scale; this keeps the rumble's peaks under it.
+    syn_osc_amp(s, m + 2, RUMBLE_LEVEL);
     syn_math_add(s, m + 3, m + 2, m + 2);
     syn_filt_lowpass(s, m + 4, 25.0f);
     syn_filt_in_cutoff(s, m + 4, m);

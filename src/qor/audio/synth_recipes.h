@@ -20,8 +20,9 @@ struct EffectSlot;
 // modulator of the noise's level at `wave` Hz (variant 1 gated pulse, 2
 // pulse, else triangle). Filter: high-pass at highpass, else high-pass at
 // cutoff with mode set, else low-pass at cutoff. With hold the envelope
-// sustains; while held the noise follows freq x pitch and amplitude and the
-// filter its cutoff and q each tick; clearing hold releases it.
+// sustains (at full level when no sustain is set); while held the noise
+// follows freq x pitch and amplitude and the filter its cutoff and q each
+// tick; clearing hold releases it.
 int synth_effect_noise(EffectSlot* e);
 // Low-passed noise at freq / 4 (waits); on tick `sub` its frequency becomes
 // freq x wave. mode: a pulse at `mode` Hz gates it. variant > 0 repeats the
