@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: a
-# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the audio tests (the audio thread's hand-over) under ThreadSanitizer.
 # Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,4 +21,10 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVINTREL_SANITIZE=ON -DVINTREL_BENCH=OFF
-echo "=== all tests passed (normal and sanitizer builds) ==="
+
+echo "=== build-tsan: the audio tests under ThreadSanitizer ==="
+cmake -S . -B build-tsan -G Ninja -DVINTREL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVINTREL_SANITIZE=thread -DVINTREL_BENCH=OFF >/dev/null
+cmake --build build-tsan --target test_audio -j"$jobs"
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ./build-tsan/test_audio --gtest_brief=1
+echo "=== all tests passed (normal, address/undefined and thread sanitizer builds) ==="
