@@ -335,7 +335,7 @@ TEST(Synth, BlockRenderingMatchesSampleBySampleBitForBit) {
     }
     by_sample->block_mode = 0;
     std::vector<int16_t> a, b;
-    for (int part : {1, 63, 64, 65, 1000, 7}) {  // odd lengths cross block edges
+    for (int part : {1, SYN_BLOCK - 1, SYN_BLOCK, SYN_BLOCK + 1, 1000, 7}) {  // across block edges
       const std::vector<int16_t> x = render(by_block.get(), part);
       const std::vector<int16_t> y = render(by_sample.get(), part);
       a.insert(a.end(), x.begin(), x.end());

@@ -60,7 +60,10 @@ void sound_apply_settings() { qor_enable_synth(settings[SET_SOUND] ? 1 : 0); }
 
 void sound_seed(uint32_t seed) {
   sound.rnd_state = seed;
+  // The recipes' generator belongs to the audio thread.
+  const int held = wrapper_audio_lock();
   synth_effect_seed(seed ^ 0x9e3779b9u);
+  if (!held) wrapper_audio_unlock();
 }
 
 EffectSlot* sound_noise(float freq, float decay) {

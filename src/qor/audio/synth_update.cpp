@@ -1,15 +1,18 @@
 // The synthesizer's sample loop.
 //
-// Every module kind is one function, compute<K>, that advances the module by
+// Every module kind is one function, compute<K>, that advances a module by
 // one sample from its input values. Two renderers call the same functions:
-//  - block rendering (the usual case): module by module over a block of up
-//    to SYN_BLOCK samples, so each module's kind is looked at once a block;
+//  - by block (the usual case): module by module over a block of up to
+//    SYN_BLOCK samples, so a module's kind is looked at once a block and its
+//    state stays in registers. Modules go in dependency order (a module
+//    after those it reads); two independent modules of one kind share a
+//    loop so their one-sample feedback chains overlap;
 //  - sample by sample, in index order, for the blocks where a module reads a
 //    later module that has inputs of its own (a one-sample feedback loop) or
 //    a sync input.
 // Both give the same samples bit for bit: a module reading a later module
-// gets that module's previous sample in both, and the mix is summed in
-// index order in both.
+// gets that module's previous sample in both, each noise module draws from
+// its own generator, and the mix is summed in index order in both.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +22,13 @@
 #include "qor/audio/synth.h"
 
 namespace {
+
+// The per-sample code is inlined into the row loops.
+#define SYN_INLINE [[gnu::always_inline]] inline
+
+// Modules rendered side by side. Two overlap the feedback chains well;
+// more run out of registers.
+constexpr int GROUP_MAX = 2;
 
 // Slopes at duty 0 or 1: large but finite, so 0 x slope stays 0.
 constexpr float STEEP = std::numeric_limits<float>::max();
@@ -37,7 +47,7 @@ bool connected(int in) { return in >= 0; }
 
 // Brings a phase back into 0..1 when it left it (or reached an end), else
 // follows a hard sync. Sets `wrapped` accordingly.
-[[gnu::always_inline]] inline void wrap_phase(SynthModule& m, bool synced) {
+SYN_INLINE void wrap_phase(SynthModule& m, bool synced) {
   if (m.phase >= 1.0f || m.phase <= 0.0f) {
     float f = m.phase - std::trunc(m.phase);
     if (f < 0) f += 1.0f;
@@ -106,8 +116,7 @@ bool sync_of(const SynthModule& m, const In& in) {
 // One sub-step of a pulse or triangle: advance, follow the duty and
 // frequency inputs, wrap, then the value.
 template <char K, class In>
-[[gnu::always_inline]] inline float wave_step(SynthModule& m, const In& in, float amp, float off,
-                                              float over) {
+SYN_INLINE float wave_step(SynthModule& m, const In& in, float amp, float off, float over) {
   m.phase += m.increment;
   if (connected(m.in_duty)) {
     m.duty = std::fabs(in.duty());
@@ -136,9 +145,6 @@ struct Tuning {
   float resonance_scale;
   unsigned oversample;
 };
-
-// Always inlined: the row loops keep the module's state in registers.
-#define SYN_INLINE [[gnu::always_inline]] inline
 
 template <char K, class In>
 SYN_INLINE float compute(const Tuning& t, SynthModule& m, const In& in) {
@@ -321,10 +327,6 @@ void compute_group(Synth* s, const int* ks, int width, int len, int* running) {
     compute_rows<K, 1>(s, ks, len, running);
   }
 }
-
-// Modules rendered side by side. Two overlap the feedback chains well;
-// more run out of registers.
-constexpr int GROUP_MAX = 2;
 
 // A group of running modules of one kind, none reading another.
 struct Group {
