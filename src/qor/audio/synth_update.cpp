@@ -69,6 +69,11 @@ inline float slope_for(float duty) { return duty > 0 ? 2.0f / duty : STEEP; }
 struct SampleInputs {
   const Synth* s;
   const SynthModule* m;
+  bool has_a() const { return m->in_a >= 0; }
+  bool has_b() const { return m->in_b >= 0; }
+  bool has_c() const { return m->in_c >= 0; }
+  bool has_freq() const { return m->in_freq >= 0; }
+  bool has_duty() const { return m->in_duty >= 0; }
   float value(int j) const { return s->modules[j].output; }
   float a() const { return value(m->in_a); }
   float b() const { return value(m->in_b); }
@@ -82,8 +87,13 @@ struct SampleInputs {
 // its output at sample n at [n + 1]; a later module's value is the
 // previous sample's. The rows are resolved once per module and block.
 struct BlockInputs {
-  const float* rows[5] = {};  // a, b, c, freq, duty
+  const float* rows[5] = {};  // a, b, c, freq, duty; null when not connected
   int n = 0;                  // sample within the block
+  bool has_a() const { return rows[0] != nullptr; }
+  bool has_b() const { return rows[1] != nullptr; }
+  bool has_c() const { return rows[2] != nullptr; }
+  bool has_freq() const { return rows[3] != nullptr; }
+  bool has_duty() const { return rows[4] != nullptr; }
   void wire(const Synth* s, int k) {
     const SynthModule& m = s->modules[k];
     const int ins[5] = {m.in_a, m.in_b, m.in_c, m.in_freq, m.in_duty};
@@ -100,17 +110,35 @@ struct BlockInputs {
   bool synced() const { return false; }  // blocks with sync render sample by sample
 };
 
+// A module that reads nothing, in a block: every input test is settled at
+// compile time.
+struct NoInputs {
+  int n = 0;
+  void wire(const Synth*, int) {}
+  static constexpr bool has_a() { return false; }
+  static constexpr bool has_b() { return false; }
+  static constexpr bool has_c() { return false; }
+  static constexpr bool has_freq() { return false; }
+  static constexpr bool has_duty() { return false; }
+  static float a() { return 0; }
+  static float b() { return 0; }
+  static float c() { return 0; }
+  static float freq() { return 0; }
+  static float duty() { return 0; }
+  static bool synced() { return false; }
+};
+
 template <class In>
 float amplitude_of(const SynthModule& m, const In& in) {
-  return connected(m.in_a) ? in.a() : m.amplitude;
+  return in.has_a() ? in.a() : m.amplitude;
 }
 template <class In>
 float offset_of(const SynthModule& m, const In& in) {
-  return connected(m.in_b) ? in.b() : m.offset;
+  return in.has_b() ? in.b() : m.offset;
 }
 template <class In>
-bool sync_of(const SynthModule& m, const In& in) {
-  return connected(m.in_c) && in.synced();
+bool sync_of(const In& in) {
+  return in.has_c() && in.synced();
 }
 
 // One sub-step of a pulse or triangle: advance, follow the duty and
@@ -118,15 +146,15 @@ bool sync_of(const SynthModule& m, const In& in) {
 template <char K, class In>
 SYN_INLINE float wave_step(SynthModule& m, const In& in, float amp, float off, float over) {
   m.phase += m.increment;
-  if (connected(m.in_duty)) {
+  if (in.has_duty()) {
     m.duty = std::fabs(in.duty());
     if constexpr (K == 'T') {
       m.rise = slope_for(m.duty);
       m.fall = slope_for(1.0f - m.duty);
     }
   }
-  if (connected(m.in_freq)) m.increment = over == 1.0f ? in.freq() : in.freq() / over;
-  wrap_phase(m, sync_of(m, in));
+  if (in.has_freq()) m.increment = over == 1.0f ? in.freq() : in.freq() / over;
+  wrap_phase(m, sync_of(in));
   if constexpr (K == 'P') {
     return (m.duty > m.phase ? 1.0f : -1.0f) * amp + off;
   } else {
@@ -151,7 +179,7 @@ SYN_INLINE float compute(const Tuning& t, SynthModule& m, const In& in) {
   if constexpr (K == '#') {
     return m.p0;
   } else if constexpr (K == '*' || K == '+') {
-    if (!connected(m.in_a) || !connected(m.in_b)) return 0.0f;
+    if (!in.has_a() || !in.has_b()) return 0.0f;
     return K == '*' ? in.a() * in.b() : in.a() + in.b();
   } else if constexpr (K == 'A') {
     switch (m.stage) {
@@ -186,11 +214,11 @@ SYN_INLINE float compute(const Tuning& t, SynthModule& m, const In& in) {
         m.level = 0.0f;
         break;
     }
-    return connected(m.in_a) ? m.level * in.a() : m.level;
+    return in.has_a() ? m.level * in.a() : m.level;
   } else if constexpr (K == 'C') {
-    if (!connected(m.in_a)) return 0.0f;
+    if (!in.has_a()) return 0.0f;
     int bits = m.bits;
-    if (connected(m.in_b)) {
+    if (in.has_b()) {
       const float b = in.b() * 16.0f;
       bits = b >= 16.0f ? 16 : (b >= 1.0f ? static_cast<int>(b) : 1);
     }
@@ -200,16 +228,16 @@ SYN_INLINE float compute(const Tuning& t, SynthModule& m, const In& in) {
     const int sample = static_cast<int>(x * 32767.0f);
     return static_cast<float>((sample >> shift) * (1 << shift)) / 32767.0f;
   } else if constexpr (K == 'H') {
-    if (connected(m.in_b)) m.p0 = std::fabs(in.b());
-    const float x = connected(m.in_a) ? in.a() : 0.0f;
+    if (in.has_b()) m.p0 = std::fabs(in.b());
+    const float x = in.has_a() ? in.a() : 0.0f;
     // c (x + y1 - x1), grouped so only one add and one multiply follow y1.
     const float v = m.p0 * (m.output + (x - m.p2));
     m.p2 = x;
     return v;
   } else if constexpr (K == 'L') {
-    if (connected(m.in_b)) m.p0 = std::fabs(in.b());
-    if (connected(m.in_c)) m.p1 = std::fabs(in.c());
-    const float x = connected(m.in_a) ? in.a() : 0.0f;
+    if (in.has_b()) m.p0 = std::fabs(in.b());
+    if (in.has_c()) m.p1 = std::fabs(in.c());
+    const float x = in.has_a() ? in.a() : 0.0f;
     // y1 + c (x - y1) + r (y1 - y2), as (1 - c + r) y1 + (c x - r y2): only
     // one multiply and one add follow the previous output.
     const float r = t.resonance_scale * m.p1;
@@ -226,13 +254,13 @@ SYN_INLINE float compute(const Tuning& t, SynthModule& m, const In& in) {
     return v;
   } else if constexpr (K == 'S') {
     m.phase += m.increment;
-    if (connected(m.in_freq)) m.increment = in.freq();
-    wrap_phase(m, sync_of(m, in));
+    if (in.has_freq()) m.increment = in.freq();
+    wrap_phase(m, sync_of(in));
     const float v = static_cast<float>(std::sin(2.0 * std::numbers::pi * static_cast<double>(m.phase)));
     return v * amplitude_of(m, in) + offset_of(m, in);
   } else if constexpr (K == 'N') {
     m.phase += m.increment;
-    if (connected(m.in_freq)) m.increment = in.freq() * 16.0f;
+    if (in.has_freq()) m.increment = in.freq() * 16.0f;
     if (m.phase >= 1.0f || m.phase <= 0.0f) {
       float f = m.phase - std::trunc(m.phase);
       if (f < 0) f += 1.0f;
@@ -284,11 +312,11 @@ void compute_sample(Synth* s, SynthModule& m) {
 // Each module is worked on as a local copy, so the rows written cannot
 // alias its state. Sets running[k] to the samples module k ran for (an
 // envelope may switch itself off).
-template <char K, int W>
+template <char K, int W, class In>
 void compute_rows(Synth* s, const int* ks, int len, int* running) {
   const Tuning t{s->resonance_scale, s->oversample};
   SynthModule m[W];
-  BlockInputs in[W];
+  In in[W];
   float* row[W];
   int stop[W];
   for (int w = 0; w < W; w++) {
@@ -320,11 +348,17 @@ void compute_rows(Synth* s, const int* ks, int len, int* running) {
 }
 
 template <char K>
-void compute_group(Synth* s, const int* ks, int width, int len, int* running) {
-  if (width == 2) {
-    compute_rows<K, 2>(s, ks, len, running);
+void compute_group(Synth* s, const int* ks, int width, bool free, int len, int* running) {
+  if (free) {
+    if (width == 2) {
+      compute_rows<K, 2, NoInputs>(s, ks, len, running);
+    } else {
+      compute_rows<K, 1, NoInputs>(s, ks, len, running);
+    }
+  } else if (width == 2) {
+    compute_rows<K, 2, BlockInputs>(s, ks, len, running);
   } else {
-    compute_rows<K, 1>(s, ks, len, running);
+    compute_rows<K, 1, BlockInputs>(s, ks, len, running);
   }
 }
 
@@ -332,23 +366,24 @@ void compute_group(Synth* s, const int* ks, int width, int len, int* running) {
 struct Group {
   int8_t kind = 0;
   int width = 0;          // 1..GROUP_MAX
+  bool free = false;      // its modules read nothing
   int ks[GROUP_MAX] = {};
 };
 
 void compute_block_group(Synth* s, const Group& g, int len, int* running) {
   switch (g.kind) {
-    case '#': compute_group<'#'>(s, g.ks, g.width, len, running); break;
-    case '*': compute_group<'*'>(s, g.ks, g.width, len, running); break;
-    case '+': compute_group<'+'>(s, g.ks, g.width, len, running); break;
-    case 'A': compute_group<'A'>(s, g.ks, g.width, len, running); break;
-    case 'C': compute_group<'C'>(s, g.ks, g.width, len, running); break;
-    case 'H': compute_group<'H'>(s, g.ks, g.width, len, running); break;
-    case 'L': compute_group<'L'>(s, g.ks, g.width, len, running); break;
-    case 'N': compute_group<'N'>(s, g.ks, g.width, len, running); break;
-    case 'P': compute_group<'P'>(s, g.ks, g.width, len, running); break;
-    case 'R': compute_group<'R'>(s, g.ks, g.width, len, running); break;
-    case 'S': compute_group<'S'>(s, g.ks, g.width, len, running); break;
-    case 'T': compute_group<'T'>(s, g.ks, g.width, len, running); break;
+    case '#': compute_group<'#'>(s, g.ks, g.width, g.free, len, running); break;
+    case '*': compute_group<'*'>(s, g.ks, g.width, g.free, len, running); break;
+    case '+': compute_group<'+'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'A': compute_group<'A'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'C': compute_group<'C'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'H': compute_group<'H'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'L': compute_group<'L'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'N': compute_group<'N'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'P': compute_group<'P'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'R': compute_group<'R'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'S': compute_group<'S'>(s, g.ks, g.width, g.free, len, running); break;
+    case 'T': compute_group<'T'>(s, g.ks, g.width, g.free, len, running); break;
   }
 }
 
@@ -413,7 +448,7 @@ int kind_index(int8_t kind) {
 
 void group_by_level(const Synth* s, int count, Plan* plan) {
   int level[SYN_MODULE_COUNT];
-  // Sort key: level, then kind, then index (bits 0..7).
+  // Sort key: level, kind, whether it reads nothing, then index (bits 0..7).
   int keys[SYN_MODULE_COUNT];
   int key_count = 0;
   for (int k = 0; k < count; k++) {
@@ -427,7 +462,8 @@ void group_by_level(const Synth* s, int count, Plan* plan) {
       }
       level[k] = std::max(level[k], 1);  // after the modules it reads ahead of itself
     }
-    keys[key_count++] = (level[k] * 16 + kind_index(m.kind)) << 8 | k;
+    const int free = reads_nothing(m) ? 1 : 0;
+    keys[key_count++] = ((level[k] * 16 + kind_index(m.kind)) * 2 + free) << 8 | k;
   }
   std::sort(keys, keys + key_count);
   Group* g = nullptr;
@@ -437,6 +473,7 @@ void group_by_level(const Synth* s, int count, Plan* plan) {
       g = &plan->groups[plan->group_count++];
       *g = Group{};
       g->kind = s->modules[k].kind;
+      g->free = (keys[i] >> 8) & 1;
     }
     g->ks[g->width++] = k;
   }
