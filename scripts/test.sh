@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: a
-# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the audio tests (the audio thread's hand-over) under ThreadSanitizer.
 # Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,4 +38,9 @@ if command -v clang++ >/dev/null 2>&1; then
   fi
   tail -1 build-fuzz/fuzz.log
 fi
-echo "=== all tests passed (normal and sanitizer builds, fuzz run) ==="
+echo "=== build-tsan: the audio tests under ThreadSanitizer ==="
+cmake -S . -B build-tsan -G Ninja -DVINTREL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVINTREL_SANITIZE=thread -DVINTREL_BENCH=OFF >/dev/null
+cmake --build build-tsan --target test_audio -j"$jobs"
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ./build-tsan/test_audio --gtest_brief=1
+echo "=== all tests passed (normal, address/undefined and thread sanitizer builds, fuzz run) ==="

@@ -27,7 +27,7 @@ std::vector<uint8_t> read_commands(const char* name) {
 // is changed on purpose, run
 //   vintrelplus-sim --arena 0 --ticks 1800 --seed 7 --commands tests/game/data/replay_pirates.cmds
 // and put the new hash here; any other change of this value is a regression.
-constexpr uint64_t PIRATES_REPLAY_HASH = 0x996e54f082204dc4ull;
+constexpr uint64_t PIRATES_REPLAY_HASH = 0xcd6d836f958c5034ull;
 
 TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
   const std::vector<uint8_t> commands = read_commands("replay_pirates.cmds");
@@ -41,11 +41,11 @@ TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
   EXPECT_EQ(sim_run(config), PIRATES_REPLAY_HASH);
 }
 
-// A recorded 40-second fight in SPIKE SNIPERS (seed 4) in which both
+// A recorded 40-second fight in SPIKE SNIPERS (seed 1) in which both
 // fighters kill: blades, throws and falls. Re-record it with
-//   vintrelplus-sim --arena 2 --ticks 2400 --seed 4 --record tests/game/data/replay_snipers_fight.cmds
+//   vintrelplus-sim --arena 2 --ticks 2400 --seed 1 --record tests/game/data/replay_snipers_fight.cmds
 // when fights change on purpose, and put the new figures here.
-constexpr uint64_t SNIPERS_FIGHT_HASH = 0x111f48ed86ec95d8ull;
+constexpr uint64_t SNIPERS_FIGHT_HASH = 0xac21fe0b1b6ab939ull;
 
 TEST(Replay, RecordedFightWithKillsOnBothSides) {
   const std::vector<uint8_t> commands = read_commands("replay_snipers_fight.cmds");
@@ -53,14 +53,14 @@ TEST(Replay, RecordedFightWithKillsOnBothSides) {
   SimConfig config;
   config.arena = 2;
   config.ticks = 2400;
-  config.seed = 4;
+  config.seed = 1;
   config.commands = commands.data();
   config.command_bytes = commands.size();
   EXPECT_EQ(sim_run(config), SNIPERS_FIGHT_HASH);
-  EXPECT_EQ(game.stats.deaths[0], 3);
-  EXPECT_EQ(game.stats.deaths[1], 5);
-  EXPECT_EQ(game.stats.kills[0], 5);
-  EXPECT_EQ(game.stats.kills[1], 2);
+  EXPECT_EQ(game.stats.deaths[0], 4);
+  EXPECT_EQ(game.stats.deaths[1], 3);
+  EXPECT_EQ(game.stats.kills[0], 3);
+  EXPECT_EQ(game.stats.kills[1], 4);
 }
 
 TEST(Replay, SameSeedSameMatchDifferentSeedDifferentMatch) {

@@ -10,6 +10,7 @@
 #include "game/app/shell.h"
 #include "game/app/trace.h"
 #include "game/audio/music.h"
+#include "game/audio/sounds.h"
 #include "game/match/colours.h"
 #include "game/render/gfx.h"
 #include "qor/audio/zarble.h"
@@ -42,6 +43,7 @@ char** main_argv() { return args.argv; }
 int app_state_init() {
   qor_set_app_name(APP_NAME);
   qor_init_audio_stream(AUDIO_RATE, 0);
+  sound_init();
   qor_enable_synth(1);
   qor_set_logic_rate(60);
   zarble_reset();
@@ -72,7 +74,7 @@ int app_state_init() {
   if (load_gfx() == GFX_SPRITES_MISSING) return -1;
   greetz_load();
   // The stored sound switch is honoured from the start.
-  qor_enable_synth(settings[SET_SOUND] ? 1 : 0);
+  sound_apply_settings();
   turtle_reset();
   state_switch(preview_state());
   return 1;

@@ -8,6 +8,7 @@
 #include "qor/core/qor.h"
 #include "qor/gfx/turtle.h"
 #include "qor/input/input.h"
+#include "qor/platform/wrapper.h"
 
 namespace {
 
@@ -58,8 +59,28 @@ int main_slow_motion() { return shell.slow_motion; }
 int main_atlas_view() { return shell.atlas_view; }
 void shell_reset() { shell = Shell{}; }
 
+namespace {
+
+// Reloading the art and re-creating the window take long; the audio thread
+// keeps playing meanwhile, so the device lock is let go around them. They
+// touch no sound state.
+void reload_art() {
+  const int held = wrapper_audio_unlock();
+  if (load_gfx_reload() != GFX_SPRITES_MISSING) tiledef_forget_animation();
+  if (held) wrapper_audio_lock();
+}
+
+void change_window(int fullscreen_key, int size_key) {
+  const int held = wrapper_audio_unlock();
+  if (fullscreen_key) main_set_fullscreen(!main_is_fullscreen());
+  if (size_key) main_cycle_window_size();
+  if (held) wrapper_audio_lock();
+}
+
+}  // namespace
+
 int main_update() {
-  if (keydown(K_F2) && load_gfx_reload() != GFX_SPRITES_MISSING) tiledef_forget_animation();
+  if (keydown(K_F2)) reload_art();
   if (keydown(K_F9)) {
     shell.slow_motion = !shell.slow_motion;
     sound_pip(shell.slow_motion ? 2.0f : 1.0f, 50.0f);
@@ -68,8 +89,7 @@ int main_update() {
   main_update_tune(qor_ticks());
   if (!shell.paused) shell.ui_ticks++;
   if (shell.pointer_timer > 0) shell.pointer_timer--;
-  if (keydown(K_F11)) main_set_fullscreen(!main_is_fullscreen());
-  if (keydown(K_F1)) main_cycle_window_size();
+  if (keydown(K_F11) || keydown(K_F1)) change_window(keydown(K_F11), keydown(K_F1));
   if (keydown(K_F10)) {
     sound_pip(1.0f, 10.0f);
     shell.paused = !shell.paused;

@@ -2,10 +2,13 @@
 // final state and the speed.
 //
 //   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE] [--record FILE]
+//                   [--wav FILE]
 //
 // --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
 // 1); without it both fighters are driven by a generator seeded by --seed.
-// --record writes the stream that was sent.
+// --record writes the stream that was sent. --wav writes every sound the
+// match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
+// would mix it with one callback per tick.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +18,40 @@
 #include "game/match/game_state.h"
 #include "game/match/sim.h"
 #include "qor/platform/wrapper.h"
+#include "game/audio/sounds.h"
+#include "game/match/sim.h"
+#include "qor/audio/offline_render.h"
+#include "qor/audio/wav_file.h"
+#include "qor/core/qor.h"
 
 namespace {
 
 constexpr int MAX_TICKS = 100000000;
+constexpr int WAV_RATE = 22050;
+constexpr unsigned LOGIC_RATE = 60;
+
+// The sound of the match, rendered tick by tick into a WAV file.
+struct WavOut {
+  AudioRender render;
+  WavWriter writer;
+  int16_t buffer[AUDIO_RENDER_MAX_TICK_FRAMES * 2];
+};
+
+void render_tick(int, void* user) {
+  auto* out = static_cast<WavOut*>(user);
+  const int frames = audio_render_mix(&out->render, out->buffer, AUDIO_RENDER_MAX_TICK_FRAMES);
+  if (frames > 0) wav_writer_write(&out->writer, out->buffer, frames);
+}
+
+// Opens the sound of a match: the synthesizer, its effect slots and the file.
+bool start_sound(WavOut* out, const char* path, uint32_t seed) {
+  if (qor_init_audio_stream(WAV_RATE, 0) <= 0) return false;
+  sound_init();
+  sound_seed(seed);
+  if (qor_enable_synth(1) <= 0) return false;
+  if (audio_render_begin(&out->render, WAV_RATE, LOGIC_RATE) < 0) return false;
+  return wav_writer_open(&out->writer, path, WAV_RATE, 2) > 0;
+}
 
 bool parse_int(const char* text, long long lo, long long hi, long long* out) {
   if (!text || !*text) return false;
@@ -42,7 +75,8 @@ bool read_file(const char* path, std::vector<uint8_t>* out) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE] [--record FILE]\n");
+               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE] [--record FILE]"
+               " [--wav FILE]\n");
   return 2;
 }
 
@@ -52,6 +86,7 @@ int main(int argc, char** argv) {
   SimConfig config;
   const char* commands_path = nullptr;
   const char* record_path = nullptr;
+  const char* wav_path = nullptr;
   for (int i = 1; i < argc; i++) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     long long v = 0;
@@ -65,6 +100,8 @@ int main(int argc, char** argv) {
       commands_path = value;
     } else if (std::strcmp(argv[i], "--record") == 0 && value) {
       record_path = value;
+    } else if (std::strcmp(argv[i], "--wav") == 0 && value) {
+      wav_path = value;
     } else {
       return usage();
     }
@@ -87,6 +124,15 @@ int main(int argc, char** argv) {
   // The art (fighters' hit boxes) is read from data/ beside the program.
   wrapper_file_program_dir_from_system();
   if (!sim_prepare_art()) return 1;
+  static WavOut wav;
+  if (wav_path) {
+    if (!start_sound(&wav, wav_path, config.seed)) {
+      std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", wav_path);
+      return 1;
+    }
+    config.after_tick = render_tick;
+    config.user = &wav;
+  }
   const auto start = std::chrono::steady_clock::now();
   const uint64_t hash = sim_run(config);
   const double seconds =
@@ -97,6 +143,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", record_path);
       return 1;
     }
+  }
+  if (wav_path && wav_writer_close(&wav.writer) < 0) {
+    std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", wav_path);
+    return 1;
   }
   std::printf("hash: %016llx\n", static_cast<unsigned long long>(hash));
   std::printf("ticks_per_second: %.0f\n", seconds > 0 ? config.ticks / seconds : 0.0);

@@ -165,7 +165,7 @@ void blow_disarm(Thing* f, Thing* t, bool guarded, bool from_behind) {
   }
   if (!sword) return;
   EffectSlot* ching = sound_sword_ching(1.0f, 0.0f);
-  sound_set_pitch(ching, 0.75f);
+  sound_scale_pitch(ching, 0.75f);
   sound_scale_decay(ching, 2.0f);
   sword->arm_target *= 2.0f;
   t->events_new |= EV_DISARMED;
@@ -182,7 +182,7 @@ void punch_wall(Thing* f) {
   f->action |= ACT_WALL_STRUCK;
   if (f->freeze < WALL_PUNCH_FREEZE) f->freeze = WALL_PUNCH_FREEZE;
   EffectSlot* thump = player_block_strike_at(f, px, f->hand_y);
-  sound_set_pitch(thump, 0.5f);
+  sound_scale_pitch(thump, 0.5f);
   sound_scale_decay(thump, 2.0f);
   f->events_new |= EV_STRIKE_GUARDED;
 }

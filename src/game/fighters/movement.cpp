@@ -202,7 +202,11 @@ void update_vel_flip(Thing* f) {
 void do_jump(Thing* f) {
   f->vy = JUMP_VY;
   f->vx *= JUMP_VX_KEEP;
-  sound_pip(1, 150);
+  // The pip made an upward sweep: a thin, bright zip an octave up.
+  EffectSlot* pip = sound_pip(1, 150);
+  pip->duty = 0.95f;
+  pip->highpass = 10000.0f;
+  pip->freq2 = 2.0f * pip->freq;
 }
 
 int try_jump(Thing* f) {

@@ -121,7 +121,7 @@ int try_pickup(Thing* f, int in_air, float radius) {
     f->sword_colour = s->sword_colour;
     thing_free(s);
     EffectSlot* ching = sound_sword_ching(1.0f, 0.0f);
-    sound_set_pitch(ching, 1.5f);
+    sound_scale_pitch(ching, 1.5f);
     return 1;
   }
   return 0;

@@ -42,6 +42,7 @@ constexpr int PRESS_BUFFER_TICKS = 10;
 constexpr int KILL_FREEZE_TICKS = 6;
 constexpr float STICK_VERTICAL_BITS = 0.75f;  // |axis_y| beyond this sets UP / DOWN
 constexpr int PUZZLE_SHUFFLE_PERIOD = 8;
+constexpr float ROOM_WHOOP_LEVEL = 0.35f;    // under the countdown beeps that start a match
 constexpr int COUNTDOWN_STEP = 30;           // ticks per number of the start countdown
 constexpr int END_SKIPPABLE_BELOW = 420;     // a start press ends the end countdown from here
 constexpr int END_STILL_TICKS = 300;         // the banner's life and the fighters' stillness
@@ -91,7 +92,9 @@ void room_change() {
   game.game_do_lerp_colours = 1;
   // The room-change whoop rises the farther the fight is from the middle.
   const float from_middle = std::trunc(game.game_active_room - (mapgen_room_defs() + 0.5f));
-  sound_set_pitch(sound_fm(5, 40, 40), 1.0f + 0.1f * std::fabs(from_middle));
+  EffectSlot* whoop = sound_fm(5, 40, 40);
+  sound_set_pitch(whoop, 1.0f + 0.1f * std::fabs(from_middle));
+  sound_set_level(whoop, ROOM_WHOOP_LEVEL);
   if (game.game_started) reset_room(game.game_active_room);
   game.game_old_active_room = game.game_active_room;
   game.tinter = tinter_gradient3;

@@ -11,6 +11,7 @@
 #include "game/render/gfx.h"
 #include "game/world/arena_rules.h"
 #include "game/world/mapgen.h"
+#include "qor/core/qor.h"
 #include "qor/input/input.h"
 #include "qor/platform/wrapper.h"
 #include "qor/util/rnd.h"
@@ -109,6 +110,7 @@ uint64_t sim_run(const SimConfig& config) {
   game_start();
   game_set_command_source(command_for);
   for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) {
+    qor_count_tick();  // as the main loop counts each tick before its update
     game_update(1);
     if (config.after_tick) config.after_tick(sim.tick, config.user);
   }

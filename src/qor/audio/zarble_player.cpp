@@ -40,10 +40,14 @@ struct Shared {
 };
 Shared shared;
 
-// Holds the audio device lock for one scope.
+// Holds the audio device lock for one scope; inside a tick (where the loop
+// already holds it) it leaves the tick's hold alone.
 struct AudioLock {
-  AudioLock() { wrapper_audio_lock(); }
-  ~AudioLock() { wrapper_audio_unlock(); }
+  AudioLock() : already_held(wrapper_audio_lock() == 1) {}
+  ~AudioLock() {
+    if (!already_held) wrapper_audio_unlock();
+  }
+  bool already_held;
   AudioLock(const AudioLock&) = delete;
   AudioLock& operator=(const AudioLock&) = delete;
 };

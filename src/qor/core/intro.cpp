@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "qor/audio/synth_effects.h"
+#include "qor/audio/synth_recipes.h"
 #include "qor/core/qor.h"
 #include "qor/gfx/draw.h"
 #include "qor/gfx/poly.h"
@@ -17,6 +19,17 @@ struct Intro {
 };
 Intro intro;
 
+// A deep growl at `hz` under a low-pass at three times that.
+void growl(float hz, float cutoff) {
+  EffectSlot* e = synth_effect(synth_effect_growl);
+  e->freq = hz;
+  e->cutoff = cutoff;
+  e->q = 0.9f;
+  e->decay = 3000.0f;
+  e->ramp_from = 2000.0f;
+  e->ramp_to = 200.0f;
+}
+
 void enter() {
   intro.start = qor_seconds();
   intro.stage = 0;
@@ -24,10 +37,15 @@ void enter() {
 
 void update() {
   const double elapsed = qor_seconds() - intro.start;
-  // The two growls (a low C, then a B below it) start here once the
-  // synthesizer exists; the stages already keep their timing.
-  if (intro.stage == 0 && elapsed >= 0.5) intro.stage = 1;
-  if (intro.stage == 1 && elapsed >= 3.0) intro.stage = 2;
+  // Two growls: a low C, then the B below it.
+  if (intro.stage == 0 && elapsed >= 0.5) {
+    intro.stage = 1;
+    growl(32.704f, 98.112f);
+  }
+  if (intro.stage == 1 && elapsed >= 3.0) {
+    intro.stage = 2;
+    growl(30.868f, 92.604f);
+  }
 }
 
 void render() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "qor/audio/synth_effects.h"
 #include "qor/core/intro.h"
 #include "qor/gfx/atlas.h"
 #include "qor/gfx/draw.h"
@@ -88,6 +89,7 @@ int qor_init() {
   rnd_seed(static_cast<uint32_t>(std::time(nullptr)));
   input_init();
   if (wrapper_init() < 0) return -1;
+  synth_effects_init(0, 0);
   atlas_init();
   init_sine_table();
   turtle_home();
@@ -195,6 +197,11 @@ void qor_set_app_name(const char* name) { q.app_name = name; }
 const char* qor_app_name() { return q.app_name ? q.app_name : "unnamed"; }
 
 unsigned qor_ticks() { return tick_counter.load(std::memory_order_relaxed); }
+
+void qor_count_tick() {
+  tick_counter.fetch_add(1, std::memory_order_relaxed);
+  pending_ticks.fetch_add(1, std::memory_order_release);
+}
 
 void qor_set_clock(qor_clock_fn fn) { q.clock = fn; }
 

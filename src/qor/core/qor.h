@@ -41,6 +41,10 @@ const char* qor_app_name();        // "unnamed" when none was set
 // The application-wide tick counter (+1 per logic tick). Atomic because the
 // audio thread's effect update reads it for start and end ticks.
 unsigned qor_ticks();
+// Counts one logic tick as the loop does around a tick's update (the tick
+// counter and the pending-tick byte), for code that runs updates itself:
+// the simulator and offline audio rendering.
+void qor_count_tick();
 
 // --- The tick clock --------------------------------------------------------
 // The loop reads the current tick number through this one function so tests

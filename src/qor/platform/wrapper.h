@@ -56,9 +56,15 @@ int wrapper_sound_rate();   // the rate the device was opened with, 0 if none
 
 // --- Audio device lock ----------------------------------------------------------
 // Held by the main loop around each tick's update so the audio callback never
-// sees a half-written patch. No-ops while no device is open.
-void wrapper_audio_lock();
-void wrapper_audio_unlock();
+// sees a half-written patch. No-ops while no device is open. Main thread
+// only. lock returns 1 when the main thread already held it (nothing to
+// undo), else 0; unlock returns 1 when it released a held lock. Code that
+// must not stall the audio thread (art reload, window re-creation) drops it:
+//   const int held = wrapper_audio_unlock(); ...; if (held) wrapper_audio_lock();
+// Opening or closing the device releases it first (closing waits for the
+// callback, which waits for the lock).
+int wrapper_audio_lock();
+int wrapper_audio_unlock();
 
 // --- Other services -------------------------------------------------------------
 using wrapper_thread_fn = int (*)(void*);

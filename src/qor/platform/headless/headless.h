@@ -18,6 +18,9 @@ void headless_set_event_hook(void (*hook)());
 void headless_set_joy_count(int n);
 // 0 makes the next audio open fail (as on a machine without a sound card).
 void headless_set_audio_available(int available);
+// Plays the audio device's part: one callback (mixaudio) under the device
+// lock, as the platform's audio thread would run it. Any thread.
+void headless_audio_callback(uint8_t* stream, int bytes);
 // Resets every headless setting and counter.
 // The next n calls of wrapper_set_graphics fail (answer -1, nothing changes),
 // as a display that refuses a mode would.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <cstring>
 
 #include "qor/audio/mixer.h"
@@ -29,10 +30,15 @@ struct Headless {
   int audio_available = 1;
   int audio_open = 0;
   int audio_rate = 0;
+  int audio_locked = 0;       // the main thread holds audio_mutex
   void (*event_hook)() = nullptr;
   char* clipboard = nullptr;  // malloc'd copy
 };
 Headless h;
+
+// Stands for the audio device's lock: held by the main thread around each
+// tick and by headless_audio_callback around each mix.
+std::mutex audio_mutex;
 
 }  // namespace
 
@@ -49,6 +55,7 @@ void headless_set_joy_count(int n) { h.joy_count = n < 0 ? 0 : (n > INPUT_JOY_CO
 void headless_set_audio_available(int available) { h.audio_available = available; }
 void headless_fail_graphics(int n) { h.graphics_failures = n; }
 void headless_reset() {
+  wrapper_audio_unlock();
   std::free(h.clipboard);
   h = Headless{};
 }
@@ -118,16 +125,38 @@ JoyState* wrapper_check_joy(int slot) {
 
 int wrapper_sound_init(int rate, int frames) {
   if (rate == 0 && frames == 0 && h.audio_open) return 2;
+  wrapper_audio_unlock();
   if (!h.audio_available) return -1;
   h.audio_rate = rate ? rate : AUDIO_DEFAULT_RATE;
   mixaudio_set_rate(h.audio_rate);
   h.audio_open = 1;
   return 1;
 }
-void wrapper_sound_exit() { h.audio_open = 0; }
+void wrapper_sound_exit() {
+  wrapper_audio_unlock();
+  h.audio_open = 0;
+}
 int wrapper_sound_rate() { return h.audio_open ? h.audio_rate : 0; }
-void wrapper_audio_lock() {}
-void wrapper_audio_unlock() {}
+
+int wrapper_audio_lock() {
+  if (h.audio_locked) return 1;
+  if (!h.audio_open) return 0;
+  audio_mutex.lock();
+  h.audio_locked = 1;
+  return 0;
+}
+
+int wrapper_audio_unlock() {
+  if (!h.audio_locked) return 0;
+  h.audio_locked = 0;
+  audio_mutex.unlock();
+  return 1;
+}
+
+void headless_audio_callback(uint8_t* stream, int bytes) {
+  std::lock_guard<std::mutex> hold(audio_mutex);
+  mixaudio(nullptr, stream, bytes);
+}
 
 void* wrapper_run_thread(wrapper_thread_fn fn, void* data) {
   struct Start {

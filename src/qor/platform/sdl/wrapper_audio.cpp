@@ -1,4 +1,5 @@
-// The audio device: opened once, running until shutdown, calling mixaudio.
+// The audio device: opened once, running until shutdown, calling mixaudio
+// on SDL's audio thread.
 #include <cstdio>
 
 #include <SDL.h>
@@ -9,11 +10,11 @@
 
 namespace {
 
+// The device record (main thread).
 struct Audio {
-  int open = 0;   // 1 while the device runs
-  int rate = 0;   // current sample rate
+  int open = 0;         // 1 while the device runs
+  int rate = 0;         // current sample rate
   bool locked = false;  // the main thread holds the device lock
-  int lock_depth = 0;   // nested wrapper_audio_lock calls not yet unlocked
 };
 Audio audio;
 
@@ -26,6 +27,8 @@ int wrapper_sound_init(int rate, int frames) {
   }
   if (rate == 0) rate = AUDIO_DEFAULT_RATE;
   if (frames == 0) frames = audio_frames_for_rate(rate);
+  // Closing waits for the callback, and the callback waits for the lock.
+  wrapper_audio_unlock();
   if (audio.open) {
     SDL_CloseAudio();
     audio.open = 0;
@@ -41,6 +44,7 @@ int wrapper_sound_init(int rate, int frames) {
   want.samples = static_cast<Uint16>(frames);
   want.callback = mixaudio;
   audio.rate = rate;
+  // The device is closed here, so the synthesizer and voices can start afresh.
   mixaudio_set_rate(rate);
   if (SDL_OpenAudio(&want, nullptr) != 0) {
     std::fprintf(stderr, "%s: cannot open the audio device (%s); playing silent\n",
@@ -53,6 +57,7 @@ int wrapper_sound_init(int rate, int frames) {
 }
 
 void wrapper_sound_exit() {
+  wrapper_audio_unlock();
   if (!audio.open) return;
   SDL_CloseAudio();
   audio.open = 0;
@@ -60,19 +65,17 @@ void wrapper_sound_exit() {
 
 int wrapper_sound_rate() { return audio.open ? audio.rate : 0; }
 
-// Nested pairs are allowed (a module's hand-over inside the tick's hold):
-// only the outermost pair takes and releases the device lock.
-void wrapper_audio_lock() {
-  if (audio.lock_depth++ == 0 && audio.open) {
-    SDL_LockAudio();
-    audio.locked = true;
-  }
+int wrapper_audio_lock() {
+  if (audio.locked) return 1;
+  if (!audio.open) return 0;
+  SDL_LockAudio();
+  audio.locked = true;
+  return 0;
 }
 
-void wrapper_audio_unlock() {
-  if (audio.lock_depth == 0 || --audio.lock_depth != 0) return;
-  if (audio.locked) {
-    SDL_UnlockAudio();
-    audio.locked = false;
-  }
+int wrapper_audio_unlock() {
+  if (!audio.locked) return 0;
+  audio.locked = false;
+  SDL_UnlockAudio();
+  return 1;
 }
