@@ -1,12 +1,14 @@
 // vintrelplus-sim: runs a match without a window and prints a hash of the
 // final state and the speed.
 //
-//   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE] [--record FILE]
-//                   [--wav FILE]
+//   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]
+//                   [--record FILE] [--wav FILE] [--until-end]
 //
 // --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
-// 1); without it both fighters are driven by a generator seeded by --seed.
-// --record writes the stream that was sent. --wav writes every sound the
+// 1); "--commands advance" lets both fighters play to win; without it both
+// are driven by a generator seeded by --seed. --until-end stops when the
+// match is over and reports the winner. --record writes the stream that was
+// sent. --wav writes every sound the
 // match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
 // would mix it with one callback per tick.
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/sim.h"
 #include "qor/platform/wrapper.h"
@@ -75,8 +78,8 @@ bool read_file(const char* path, std::vector<uint8_t>* out) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE] [--record FILE]"
-               " [--wav FILE]\n");
+               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]"
+               " [--record FILE] [--wav FILE] [--until-end]\n");
   return 2;
 }
 
@@ -90,6 +93,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     long long v = 0;
+    if (std::strcmp(argv[i], "--until-end") == 0) {
+      config.until_end = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--arena") == 0 && parse_int(value, -1000000, 1000000, &v)) {
       config.arena = static_cast<int>(v);
     } else if (std::strcmp(argv[i], "--ticks") == 0 && parse_int(value, 0, MAX_TICKS, &v)) {
@@ -108,7 +115,9 @@ int main(int argc, char** argv) {
     i++;
   }
   std::vector<uint8_t> commands;
-  if (commands_path) {
+  if (commands_path && std::strcmp(commands_path, "advance") == 0) {
+    config.advance = true;
+  } else if (commands_path) {
     if (!read_file(commands_path, &commands)) {
       std::fprintf(stderr, "vintrelplus-sim: cannot read %s\n", commands_path);
       return 1;
@@ -152,5 +161,14 @@ int main(int argc, char** argv) {
   std::printf("ticks_per_second: %.0f\n", seconds > 0 ? config.ticks / seconds : 0.0);
   std::printf("deaths: %d %d\n", game.stats.deaths[0], game.stats.deaths[1]);
   std::printf("kills: %d %d\n", game.stats.kills[0], game.stats.kills[1]);
+  if (config.until_end) {
+    const bool over = game_match_ended();
+    if (over && game.stats.winner >= 0) {
+      std::printf("winner: %d\n", game.stats.winner);
+    } else {
+      std::printf("winner: none\n");
+    }
+    std::printf("ticks: %d\n", sim_ticks_played());
+  }
   return 0;
 }

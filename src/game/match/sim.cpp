@@ -1,5 +1,6 @@
 #include "game/match/sim.h"
 
+#include "game/ai/advance.h"
 #include "game/app/commands.h"
 #include "game/app/layout.h"
 #include "game/app/settings.h"
@@ -24,6 +25,7 @@ constexpr int SIM_WINDOW_H = 640;
 constexpr int HOLD_TICKS = 12;      // generated commands are held this long
 
 struct Sim {
+  int played = 0;  // match updates of the last run
   const SimConfig* config = nullptr;
   int tick = 0;
 };
@@ -45,6 +47,8 @@ uint8_t command_for(int fighter) {
   if (c.commands) {
     const std::size_t at = static_cast<std::size_t>(sim.tick) * 2 + fighter;
     cmds = at < c.command_bytes ? c.commands[at] : 0;
+  } else if (c.advance) {
+    cmds = ai_advance_command(fighter);
   } else {
     cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
   }
@@ -86,6 +90,8 @@ uint8_t sim_generated_command(uint32_t seed, int fighter, int tick, int toward) 
   return cmds;
 }
 
+int sim_ticks_played() { return sim.played; }
+
 int sim_prepare_art() {
   if (gfx_loaded()) return 1;
   return load_gfx() != GFX_SPRITES_MISSING ? 1 : 0;
@@ -113,7 +119,12 @@ uint64_t sim_run(const SimConfig& config) {
     qor_count_tick();  // as the main loop counts each tick before its update
     game_update(1);
     if (config.after_tick) config.after_tick(sim.tick, config.user);
+    if (config.until_end && game_match_ended()) {
+      sim.tick++;
+      break;
+    }
   }
+  sim.played = sim.tick;
   game_set_command_source(nullptr);
   sim.config = nullptr;
   return game_state_hash();

@@ -12,6 +12,8 @@ struct SimConfig {
   const uint8_t* commands = nullptr; // 2 bytes a tick (fighter 0, fighter 1), or null
   std::size_t command_bytes = 0;     // past the end both fighters send 0
   uint8_t* record = nullptr;         // optional: receives the 2*ticks bytes sent
+  bool advance = false;              // both fighters play to win (instead of the generator)
+  bool until_end = false;            // stop once the match is over (its end countdown ran out)
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;
@@ -25,6 +27,8 @@ int sim_prepare_art();
 // Sets the match up on the headless platform and runs it. Returns the hash
 // of the final state.
 uint64_t sim_run(const SimConfig& config);
+// Match updates the last sim_run played.
+int sim_ticks_played();
 // The command generator: a byte for fighter f at tick t from the seed,
 // independent of the game's own random generator, leaning in direction
 // `toward` (-1 left, +1 right: where its opponent is).

@@ -85,16 +85,36 @@ void draw_fighter(Thing* f, float rel_x) {
     case POSE_DEAD:
       draw_player_body(f);
       break;
+    case POSE_UNARMED:
+      draw_player_fists(f);
+      break;
+    case POSE_THROW:
+      draw_player_throw(f);
+      break;
     case POSE_STUNNED:
       if (f->unarmed) draw_player_run(f);
       else draw_player_swordfight(f);
       break;
     default:
-      // Fists and the throw are composed once those attacks exist; until
-      // then their poses show the body with the sword carried.
       draw_player_run(f);
       break;
   }
+}
+
+// The figure's bob while it stands ready (e = sideways, the rest up).
+void bob(const Thing* f, double c) {
+  const double e = sine_deg(f->slot * 123.0 + game.game_ticks * 10.0);
+  const double g = 1.0 - e * e;
+  turtle_trans(e, g * c * c * g * g * 2.0);
+}
+
+// A sprite of the fighter sheet with its grey mask in the second colour.
+void plot_masked(const Thing* f, int frame, float alpha) {
+  plot(sprites_id + frame, flipped(f));
+  const Turtle before = turtle_save();
+  turtle_set_rgba(f->colour2.r, f->colour2.g, f->colour2.b, f->colour2.a * alpha);
+  plot(sprites_id + sprites_count / 2 + frame, flipped(f));
+  turtle_restore(before);
 }
 
 void draw_sword(Thing* s) {
@@ -130,10 +150,7 @@ void draw_player_body(Thing* f) {
 void draw_player_swordfight(Thing* f) {
   const Turtle saved = turtle_save();
   const float s = f->facing;
-  const double e = sine_deg(f->slot * 123.0 + game.game_ticks * 10.0);
-  const double g = 1.0 - e * e;
-  const double c = (f->action & ACT_STRIKE_MASK) ? 1.0 - f->reach : 1.0;
-  turtle_trans(e, g * c * c * g * g * 2.0);
+  bob(f, (f->action & ACT_STRIKE_MASK) ? 1.0 - f->reach : 1.0);
   const double recoil = f->shake < 0 ? sine_deg(f->shake * 90.0) : 0.0;
   if (f->dead == 0 && !f->unarmed) {
     const Turtle figure = turtle_save();
@@ -151,6 +168,59 @@ void draw_player_swordfight(Thing* f) {
     plot(sprites_id + f->frame2, flipped(f));
     turtle_restore(figure);
   }
+  draw_player_body(f);
+  turtle_restore(saved);
+}
+
+// Unarmed: ready fists behind the body, or a punch or kick in front.
+void draw_player_fists(Thing* f) {
+  const Turtle saved = turtle_save();
+  const float s = f->facing;
+  const bool ready = f->stage == 2;  // the unarmed stance
+  if (ready) bob(f, 1.0);
+  if (f->shake < 0) turtle_move(sine_deg(f->shake * 90.0));
+  if (!ready) draw_player_body(f);
+  const Turtle figure = turtle_save();
+  turtle_turn(f->arm_smooth * s * (ready ? 0.75 : 0.5));
+  turtle_trans((ready ? -1.0 : 1.0) * s, 0);
+  turtle_trans(f->thrust * f->thrust * 4.0 * s, 0);  // the front fist reaches out
+  plot_masked(f, f->frame2, figure.a);
+  turtle_restore(figure);
+  if (ready) draw_player_body(f);
+  if (f->cooldown == 0) {
+    turtle_trans((ready ? 1.0 : -1.0) * s, 0);
+    plot_masked(f, f->frame2 + 1, figure.a);
+  } else if (f->frame3) {
+    turtle_turn((f->thrust * f->thrust * 120.0 - 60.0) * s);
+    plot_masked(f, f->frame3, figure.a);
+  }
+  turtle_restore(saved);
+}
+
+// The throw: winding up with the sword behind the head, then the empty
+// hand following through.
+void draw_player_throw(Thing* f) {
+  const Turtle saved = turtle_save();
+  const float s = f->facing;
+  const Turtle figure = turtle_save();
+  turtle_turn(f->arm * 0.5 * s);
+  if (f->action) {
+    const double t = f->thrust;
+    turtle_trans((t * t * t * 4.0 + 4.0) * s, 0);
+    plot(sprites_id + f->frame2, flipped(f));
+  } else {
+    const double w = 1.0 - f->thrust;
+    const Turtle arm = turtle_save();
+    turtle_set_rgba(1, 1, 1, figure.a);
+    turtle_trans(-(4.0 * w + 6.0) * s, 1);
+    turtle_turn((225.0 - 45.0 * w) * s);
+    turtle_trans(4.0 * s, 0);
+    plot(misc_id + MISC_SWORD, flipped(f));
+    turtle_restore(arm);
+    turtle_trans(-4.0 * w * s, 0);
+    plot(sprites_id + f->frame2, flipped(f));
+  }
+  turtle_restore(figure);
   draw_player_body(f);
   turtle_restore(saved);
 }

@@ -11,3 +11,5 @@ void draw_things(int layer);
 void draw_player_body(Thing* fighter);
 void draw_player_swordfight(Thing* fighter);
 void draw_player_run(Thing* fighter);
+void draw_player_fists(Thing* fighter);
+void draw_player_throw(Thing* fighter);

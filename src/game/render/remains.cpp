@@ -1,5 +1,6 @@
 #include "game/render/remains.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/fighters/thing.h"
@@ -8,6 +9,12 @@
 #include "game/match/win_condition.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
+#include "game/world/tile_actions.h"
+#include "game/app/layout.h"
+#include "game/render/gfx.h"
+#include "qor/gfx/sprite.h"
+#include "qor/gfx/sprite_batch.h"
+#include "qor/gfx/turtle.h"
 
 namespace {
 
@@ -40,4 +47,28 @@ void skeleton_statue(Thing* f) {
   RoomDecorations& room = game.room_info[static_cast<std::size_t>(thing_roomnum(d.x))];
   room.ring[static_cast<std::size_t>(room.next & (ROOM_DECORATIONS - 1))] = d;
   room.next++;
+}
+
+void draw_remains() {
+  const float cx = game.camera.x, cy = game.camera.y;
+  const int width = mapgen.room_pixel_w;
+  if (width <= 0) return;
+  const int last = game_room_count() - 1;
+  const int here = static_cast<int>(cx / static_cast<float>(width));
+  // The room in view and its neighbours, never past the ends of the strip.
+  for (int slot = std::max(0, here - 1); slot <= std::min(last, here + 1); slot++) {
+    const RoomDecorations& room = game.room_info[static_cast<std::size_t>(slot)];
+    for (const Decoration& d : room.ring) {
+      if (d.sprite == 0) break;
+      if (std::fabs(d.x - cx) > 1.25f * game_w || std::fabs(d.y - cy) > 1.25f * game_h) continue;
+      const Turtle saved = turtle_save();
+      turtle_trans(d.x - cx, -(d.y - cy));
+      const float rows = d.y / static_cast<float>(tile_h());
+      const int row = static_cast<int>(std::floor(rows));
+      const float light = tile_vert_lighting(row, rows - static_cast<float>(row) - 0.5f);
+      turtle_set_rgba(d.colour.r * light, d.colour.g * light, d.colour.b * light, d.colour.a);
+      sprite_batch_plot(sprite_get(sprites_id + d.sprite), d.mirror, SPRITE_BATCH_NORMAL);
+      turtle_restore(saved);
+    }
+  }
 }

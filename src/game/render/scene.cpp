@@ -8,6 +8,8 @@
 #include "game/match/game_state.h"
 #include "game/render/fighter_draw.h"
 #include "game/render/gfx.h"
+#include "game/render/hud.h"
+#include "game/render/remains.h"
 #include "game/render/particle_kinds.h"
 #include "game/world/map.h"
 #include "qor/gfx/draw.h"
@@ -64,14 +66,18 @@ void game_render() {
   draw_particles(PARTICLE_LAYER_BEHIND_MAP, 1.0f);
   main_sprite_batches_draw();
   draw_map_layer(0);
+  draw_remains();
   main_sprite_batches_draw();
   draw_particles(PARTICLE_LAYER_OVER_MAP, 1.0f);
   main_sprite_batches_draw();
+  draw_leader_arrow();
   for (int layer : {1, 0, -1, -2}) draw_things(layer);
   main_sprite_batches_draw();
   draw_map_layer(-1);
   main_sprite_batches_draw();
   draw_particles(PARTICLE_LAYER_FRONT, 1.0f);
+  main_sprite_batches_draw();
+  draw_score();
   main_sprite_batches_draw();
 }
 

@@ -1,0 +1,18 @@
+// A player that plays to win, as a function of the match state: the
+// leader runs for its goal, the other fighter runs at the leader to stop
+// it; both jump walls and gaps (wall-jumping up shafts), keep out of
+// liquids, attack an opponent in reach, and pick up a sword when unarmed.
+// In the score arena it runs to the fountain on its goal side and throws
+// its sword in.
+//
+// Deterministic: its few random choices come from its own sequence, seeded
+// by the fighter and the match tick, never from the game's generator.
+// Used by the headless runner (--commands advance) and as the ground work of
+// the computer opponents.
+#pragma once
+
+#include <cstdint>
+
+// The command byte for fighter 0 or 1 this tick (0 while it is dead or
+// absent).
+uint8_t ai_advance_command(int fighter);
