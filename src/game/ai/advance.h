@@ -16,3 +16,6 @@
 // The command byte for fighter 0 or 1 this tick (0 while it is dead or
 // absent).
 uint8_t ai_advance_command(int fighter);
+// Forgets what both sides were doing (a new match) and draws both players'
+// skill from the seed.
+void ai_advance_reset(uint32_t seed);
