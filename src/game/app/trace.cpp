@@ -56,7 +56,9 @@ void trace_match_tick(const char* screen) {
     const Thing* t = thing_at(slot);
     if (t && t->kind == ThingKind::sword) swords++;
   }
-  std::fprintf(f, " swords=%d kills=%d,%d", swords, game.stats.kills[0], game.stats.kills[1]);
+  std::fprintf(f, " swords=%d kills=%d,%d cam=%.1f,%.1f winner=%d", swords, game.stats.kills[0],
+               game.stats.kills[1], static_cast<double>(game.camera.x),
+               static_cast<double>(game.camera.y), game.stats.winner);
   // A reader that catches a line half written skips lines without the end.
   std::fputs(" end\n", f);
   std::fflush(f);

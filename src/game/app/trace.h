@@ -7,8 +7,9 @@
 //   t=812 screen=match paused=0 cd=0 end=0 room=4 leader=0 freeze=0
 //     p0=123.50,158.85,0,1,100,0,1,stance,0.0,0.00 p1=... swords=1 kills=2,0 end
 // with each fighter's x, y, dead, pose, health, unarmed, the floor bit, its
-// action state, arm height and vx, the loose swords and both fighters'
-// kills; every complete line ends with " end".
+// action state, arm height and vx, the loose swords, both fighters' kills,
+// the camera's centre and the winner (-1 while nobody has won); every
+// complete line ends with " end".
 // Without the variable nothing is written and the cost is one test a tick.
 #pragma once
 

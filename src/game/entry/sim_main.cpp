@@ -2,13 +2,13 @@
 // final state and the speed.
 //
 //   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]
-//                   [--record FILE] [--wav FILE] [--until-end]
+//                   [--record FILE] [--wav FILE] [--until-end] [--idle 0|1]
 //
 // --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
 // 1); "--commands advance" lets both fighters play to win; without it both
 // are driven by a generator seeded by --seed. --until-end stops when the
-// match is over and reports the winner. --record writes the stream that was
-// sent. --wav writes every sound the
+// match is over and reports the winner. --idle makes one fighter send
+// nothing. --record writes the stream that was sent. --wav writes every sound the
 // match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
 // would mix it with one callback per tick.
 #include <chrono>
@@ -79,7 +79,7 @@ bool read_file(const char* path, std::vector<uint8_t>* out) {
 int usage() {
   std::fprintf(stderr,
                "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]"
-               " [--record FILE] [--wav FILE] [--until-end]\n");
+               " [--record FILE] [--wav FILE] [--until-end] [--idle 0|1]\n");
   return 2;
 }
 
@@ -95,6 +95,11 @@ int main(int argc, char** argv) {
     long long v = 0;
     if (std::strcmp(argv[i], "--until-end") == 0) {
       config.until_end = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--idle") == 0 && parse_int(value, 0, 1, &v)) {
+      config.idle = static_cast<int>(v);
+      i++;
       continue;
     }
     if (std::strcmp(argv[i], "--arena") == 0 && parse_int(value, -1000000, 1000000, &v)) {

@@ -44,7 +44,9 @@ int direction_to_opponent(int fighter) {
 uint8_t command_for(int fighter) {
   const SimConfig& c = *sim.config;
   uint8_t cmds = 0;
-  if (c.commands) {
+  if (fighter == c.idle) {
+    cmds = 0;
+  } else if (c.commands) {
     const std::size_t at = static_cast<std::size_t>(sim.tick) * 2 + fighter;
     cmds = at < c.command_bytes ? c.commands[at] : 0;
   } else if (c.advance) {

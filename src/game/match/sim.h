@@ -14,6 +14,7 @@ struct SimConfig {
   uint8_t* record = nullptr;         // optional: receives the 2*ticks bytes sent
   bool advance = false;              // both fighters play to win (instead of the generator)
   bool until_end = false;            // stop once the match is over (its end countdown ran out)
+  int idle = -1;                     // this fighter (0 or 1) sends no commands at all
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;
