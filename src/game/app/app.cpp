@@ -12,6 +12,7 @@
 #include "game/audio/music.h"
 #include "game/audio/sounds.h"
 #include "game/match/colours.h"
+#include "game/match/replay.h"
 #include "game/render/gfx.h"
 #include "qor/audio/zarble.h"
 #include "qor/core/qor.h"
@@ -55,6 +56,7 @@ int app_state_init() {
   main_tally_tunes();
 
   trace_open_from_env();
+  replay_open_from_env();
   settings_set_defaults();
   main_setup_default_mappings();
   settings_load();

@@ -2,6 +2,8 @@
 #include "game/app/shell.h"
 #include "game/app/trace.h"
 #include "game/match/game.h"
+#include "game/match/game_state.h"
+#include "game/match/replay.h"
 #include "game/render/scene.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
@@ -10,7 +12,11 @@ namespace {
 
 void enter() {
   qor_set_quit_key(0);  // Escape leaves the match instead of the program
-  game_start();
+  if (replay_active() && !game.game_started) {
+    replay_start_match();
+  } else {
+    game_start();
+  }
 }
 
 void update() {
