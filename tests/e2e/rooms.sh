@@ -4,10 +4,10 @@
 # viewer, then a match there, paused (F10) a second after its start
 # countdown (so the room's waterfalls, sky and crowd have made their
 # particles), pictured, and left with Escape. Then the viewer steps to the
-# rooms with the chandeliers, the tentacles, the fountains and the puzzle
-# wall for pictures of those. Every match step waits for a state in the
-# game's trace. The pictures stay in the output folder for review
-# (rooms/<arena>-viewer.png, rooms/<arena>-match.png, rooms/viewer-*.png).
+# rooms with the chandeliers and the waterfalls for pictures of those. Every
+# match step waits for a state in the game's trace. The pictures stay in the
+# output folder for review (e2e-rooms/<arena>-viewer.png,
+# e2e-rooms/<arena>-match.png, e2e-rooms/viewer-*.png).
 # Usage: rooms.sh <vintrelplus> <build dir>
 set -u
 game=$1
@@ -64,13 +64,13 @@ every_arena() {
   press Right
   sleep 0.3
   picture viewer-waterfalls || return 1
-  # SWORD CAVERNS (arena 1): tentacles rise from the deep water of its
-  # third room, on the left of the middle.
+  # SWORD CAVERNS (arena 1): the waterfalls of its third room, on the left
+  # of the middle.
   press Up
   sleep 0.3
   press Left; press Left
   sleep 0.3
-  picture viewer-tentacles || return 1
+  picture viewer-cave-waterfalls || return 1
   press Escape
 }
 
@@ -83,5 +83,8 @@ for arena in 0 1 2 3 4; do
   # elsewhere, particles fly, the room has moved on).
   diff=$(compare -metric AE "$out/$arena-viewer.png" "$out/$arena-match.png" null: 2>&1 || true)
   echo "arena $arena: $diff pixels differ between the viewer and the match"
+done
+for picture in viewer-chandeliers viewer-waterfalls viewer-cave-waterfalls; do
+  [ -s "$out/$picture.png" ] || fail "no $picture picture"
 done
 echo "ok"
