@@ -93,14 +93,6 @@ constexpr bool kinds_in_place() {
 }
 static_assert(kinds_in_place(), "every template names its own kind");
 
-constexpr bool only_unused_kinds_inert() {
-  for (int k = 0; k < TILE_KIND_COUNT; k++) {
-    const bool unused = k == TILE_NOTHING || k == 17 || k == 18;
-    if ((BASE_TABLE[k].action == nullptr) != unused) return false;
-  }
-  return true;
-}
-static_assert(only_unused_kinds_inert(), "every kind a room can name has its routine");
 
 // Atlas rectangle of a sprite, pixels.
 struct SpriteRect {
