@@ -93,7 +93,6 @@ constexpr bool kinds_in_place() {
 }
 static_assert(kinds_in_place(), "every template names its own kind");
 
-
 // Atlas rectangle of a sprite, pixels.
 struct SpriteRect {
   int16_t x, y, w, h;
