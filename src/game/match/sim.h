@@ -14,7 +14,12 @@ struct SimConfig {
   uint8_t* record = nullptr;         // optional: receives the 2*ticks bytes sent
   bool advance = false;              // both fighters play to win (instead of the generator)
   bool until_end = false;            // stop once the match is over (its end countdown ran out)
-  int idle = -1;                     // this fighter (0 or 1) sends no commands at all
+  // Who plays each fighter besides the command source: a non-zero value is
+  // written into the fighter's computer-control setting (1 = the guard), so
+  // the match drives it instead of the commands; `idle` makes a side send
+  // nothing at all.
+  int computer[2] = {0, 0};
+  bool idle[2] = {false, false};
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;
