@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/app/command_line.h"
 #include "game/app/commands.h"
 #include "game/app/greetz.h"
 #include "game/app/layout.h"
@@ -60,6 +61,7 @@ int app_state_init() {
   settings_set_defaults();
   main_setup_default_mappings();
   settings_load();
+  command_line_apply(command_line_current());
 
   if (main_open_start_window(settings[SET_FULLSCREEN], settings[SET_WINDOW_W],
                              settings[SET_WINDOW_H]) < 0) {
