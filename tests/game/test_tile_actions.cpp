@@ -543,6 +543,11 @@ TEST(TileRooms, RoomResetSpawnsTheKarateArenasSwords) {
     EXPECT_EQ(hazards[i].x, hazard_spots[i].x);
     EXPECT_EQ(hazards[i].y, hazard_spots[i].y);
   }
+  // The first match tick handles the start room without resetting it
+  // again: a match started straight after game_init spawns once.
+  game_update(1);
+  EXPECT_EQ(count_in_pool(ThingKind::sword), 2);
+  EXPECT_EQ(count_in_pool(ThingKind::hazard), 2);
   // Entering the room again spawns again, until the pool is full.
   for (int i = 0; i < 4; i++) reset_room(game.game_active_room);
   EXPECT_EQ(thing_pool.things_allocated, THING_POOL_SIZE - 1);

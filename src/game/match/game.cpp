@@ -155,7 +155,11 @@ void room_change() {
   EffectSlot* whoop = sound_fm(5, 40, 40);
   sound_set_pitch(whoop, 1.0f + 0.1f * std::fabs(from_middle));
   sound_set_level(whoop, ROOM_WHOOP_LEVEL);
-  if (game.game_started) reset_room(game.game_active_room);
+  // The first room handled after game_init is the start room, which the
+  // start countdown resets; resetting it here too would spawn its swords
+  // and hazards twice when a match starts straight after game_init (F5, the
+  // runner).
+  if (game.game_started && game.game_old_active_room >= 0) reset_room(game.game_active_room);
   game.game_old_active_room = game.game_active_room;
   game.tinter = tinter_gradient3;
   Thing* leader = game.leader;
