@@ -1,10 +1,12 @@
 #include "game/app/app.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/app/commands.h"
 #include "game/app/greetz.h"
 #include "game/app/layout.h"
+#include "game/app/menus.h"
 #include "game/app/preview_state.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
@@ -12,6 +14,7 @@
 #include "game/audio/music.h"
 #include "game/audio/sounds.h"
 #include "game/match/colours.h"
+#include "game/match/game.h"
 #include "game/render/gfx.h"
 #include "qor/audio/zarble.h"
 #include "qor/core/qor.h"
@@ -25,7 +28,7 @@ constexpr const char* APP_NAME = "vintrelplus";
 constexpr int AUDIO_RATE = 22050;
 
 struct Args {
-  int argc = 0;       // stored, not interpreted
+  int argc = 0;       // only --viewer is looked for
   char** argv = nullptr;
 };
 Args args;
@@ -39,6 +42,13 @@ void main_set_args(int argc, char** argv) {
 }
 int main_argc() { return args.argc; }
 char** main_argv() { return args.argv; }
+
+int main_wants_viewer() {
+  for (int i = 1; i < args.argc; i++) {
+    if (args.argv[i] && std::strcmp(args.argv[i], "--viewer") == 0) return 1;
+  }
+  return 0;
+}
 
 int app_state_init() {
   qor_set_app_name(APP_NAME);
@@ -76,7 +86,8 @@ int app_state_init() {
   // The stored sound switch is honoured from the start.
   sound_apply_settings();
   turtle_reset();
-  state_switch(preview_state());
+  game_set_exit_state(main_menu_state());
+  state_switch(main_wants_viewer() ? preview_state() : main_menu_state());
   return 1;
 }
 
