@@ -132,8 +132,12 @@ void update() {
     state_switch(&state);
     return;
   }
-  if (main_click_guard() > 0) main_set_click_guard(main_click_guard() - 1);
+  // The guard is counted down after the buttons had their turn, so the
+  // mouse is ignored for the first tick on this screen: a release that
+  // follows the click which led here cannot press START as well.
+  const int guard = main_click_guard();
   if (main_update_with_buttons(3)) main_layout();
+  if (guard > 0 && main_click_guard() == guard) main_set_click_guard(guard - 1);
   if (state_current() != &state) return;
   game_update(0);
   trace_menu_tick("menu");
@@ -170,6 +174,7 @@ void render() {
 void leave() {
   buttons_start();
   qor_set_quit_key(0);
+  main_set_click_guard(0);  // the guard is this screen's: other screens take the mouse at once
   if (menu.changed) app_state_save();
   menu.changed = 0;
 }
