@@ -22,7 +22,7 @@ constexpr float SPIN_DECAY = 0.9f;
 constexpr float SIDE_SHARE = 0.6f;     // of the half-width, left or right of the centre
 constexpr int CURSOR_SPRITE = 7;       // of the misc sheet
 constexpr float FORWARD = 8.0f;        // units the player cursors stand off their point
-constexpr float SHADOW_OFFSET = 8.0f;  // units along the turtle's y axis
+constexpr float SHADOW_OFFSET = 1.0f;  // UI pixels down and right of the cursor
 
 struct Cursors {
   std::array<Cursor, CURSOR_PLAYERS> cursor{};
@@ -191,13 +191,15 @@ void cursor_draw(int pass, int which, float x, float y, float spin) {
   const Turtle saved = turtle_save();
   const unsigned tick = main_ui_ticks();
   turtle_set_scale(global_scale);
-  turtle_set_pos_unscaled(x, y);
+  // The shadow falls a UI pixel down and right, clear of the labels the
+  // cursors sit on.
+  const float shadow = pass == 1 ? SHADOW_OFFSET * global_scale : 0.0f;
+  turtle_set_pos_unscaled(x + shadow, y + shadow);
   if (which == 0) {
     // Upright, the arrow's tip (4 px up-left of the cell centre) at the point.
     turtle_set_angle(0);
     turtle_trans(4, -4);
     if (pass == 1) {
-      turtle_trans(0, -SHADOW_OFFSET * 0.25);
       turtle_set_rgba(0, 0, 0, 0.75f);
     } else {
       const float g = 0.5f + 0.5f * (0.5f + 0.5f * sine_deg(20.0 * tick));
@@ -210,7 +212,6 @@ void cursor_draw(int pass, int which, float x, float y, float spin) {
     turtle.scale_y = -turtle.scale_y;            // upside down
     if (which == 1) turtle.scale_x = -turtle.scale_x;  // and mirrored for player 1
     if (pass == 1) {
-      turtle_trans(0, SHADOW_OFFSET);
       turtle_set_rgba(0, 0, 0, 0.75f);
     } else {
       player_colour(which, tick);
