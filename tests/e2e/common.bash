@@ -4,6 +4,9 @@
 for tool in xvfb-run xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skip: $tool not installed"; exit 77; }
 done
+# Absolute, because it becomes XDG_DATA_HOME: a relative one is ignored and
+# the game would save into the real home folder.
+mkdir -p "$out" && out=$(cd "$out" && pwd)
 rm -rf "$out"; mkdir -p "$out"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_DATA_HOME="$out/home"

@@ -13,7 +13,7 @@
 set -u
 game=$1
 build=${2:-.}
-out=$(cd "$build" && pwd)/e2e-menus   # absolute: it becomes XDG_DATA_HOME
+out=$build/e2e-menus
 . "$(dirname "$0")/common.bash"
 
 # Pauses, takes a picture named $1, and resumes.
