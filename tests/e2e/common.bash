@@ -4,6 +4,9 @@
 for tool in xvfb-run xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skip: $tool not installed"; exit 77; }
 done
+# Absolute, because it becomes XDG_DATA_HOME: a relative one is ignored and
+# the game would save into the real home folder.
+mkdir -p "$out" && out=$(cd "$out" && pwd)
 rm -rf "$out"; mkdir -p "$out"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_DATA_HOME="$out/home"
@@ -33,6 +36,23 @@ wait_trace() {
 # Prints an awk expression over the newest trace line, e.g. trace_value 'p0[1]'.
 trace_value() { awk "$TRACE_AWK; print $1 }" "$VINTREL_TRACE"; }
 
+# From the main menu into a match with player 1's default keys: attack on
+# START, then on LET'S FIGHT (the cursors wait on each).
+menu_to_match() {
+  wait_trace 'f["screen"] == "menu"' || return 1
+  press b
+  wait_trace 'f["screen"] == "arena"' || return 1
+  press b
+  wait_trace 'f["screen"] == "match"'
+}
+
+# Leaves a match for the main menu (Ctrl+Q) and quits from there (Escape).
+quit_from_match() {
+  xdotool keydown ctrl; press q; xdotool keyup ctrl
+  wait_trace 'f["screen"] == "menu"' || return 1
+  press Escape
+}
+
 # Starts the game in the background: sets $pid and $wid (its window).
 start_game() {
   "$game" > "$out/game.log" 2>&1 &
@@ -58,7 +78,7 @@ in_xvfb() {
   local steps=$1
   timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
     set -u
-    $(declare -f press start_game wait_exit wait_trace trace_value "$@")
+    $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match "$@")
     game='$game'; out='$out'
     start_game && $steps && wait_exit
   " || exit 1

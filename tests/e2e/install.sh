@@ -15,8 +15,8 @@ for tool in cmake cpack desktop-file-validate appstreamcli dpkg-deb dpkg-shlibde
   command -v "$tool" >/dev/null || { echo "skip: $tool not installed"; exit 77; }
 done
 
-# The screen the game opens on, as its trace names it.
-export FIRST_SCREEN=viewer
+# The screen the game opens on (the main menu), as its trace names it.
+export FIRST_SCREEN=menu
 
 app_id=org.vintrelplus.VintrelPlus
 prefix=$out/prefix

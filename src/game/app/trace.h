@@ -10,6 +10,12 @@
 // action state, arm height and vx, the loose swords, both fighters' kills,
 // the camera's centre and the winner (-1 while nobody has won); every
 // complete line ends with " end".
+// The menu screens write a shorter line each tick, naming the screen:
+//   t=812 screen=options paused=0 arena=2 cur0=3,17,PLAYR1_Input cur1=none
+//     capture=0 end
+// with the selected arena, the button under each player's cursor (its page
+// index, value and text with blanks as '_'; "off" while the cursor is
+// disabled, "none" over no button) and whether a remap capture runs.
 // Without the variable nothing is written and the cost is one test a tick.
 #pragma once
 
@@ -17,4 +23,6 @@
 void trace_open_from_env();
 // Appends the line of the tick just played; `screen` names what ran it.
 void trace_match_tick(const char* screen);
+// Appends a menu screen's line for this tick.
+void trace_menu_tick(const char* screen);
 void trace_close();

@@ -6,6 +6,7 @@
 
 #include "game/ai/guard.h"
 #include "game/app/commands.h"
+#include "game/app/cursors.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
 #include "game/audio/sounds.h"
@@ -252,6 +253,12 @@ void read_commands() {
           if (f->attack_press == PRESS_BUFFER_TICKS) f->attack_press = 0;
         }
         f->cmds = cmds;
+        // The menu command wakes the players' cursors over the match and
+        // clicks the button under this player's cursor (the pause button).
+        if (cmds & CMD_MENU) {
+          main_cursors_disable(0);
+          main_cursor_navigate(i, CMD_ATTACK);
+        }
       }
     }
     if (f->axis_x > 0) f->cmds |= CMD_RIGHT;
@@ -438,6 +445,8 @@ void game_start() {
 
 void game_update(int active) {
   game_music_inputs();
+  // The cursors sleep during play; a held menu command keeps them awake.
+  if (active) main_cursors_disable(1);
   // Function keys of the match.
   if (keydown(K_F5) && state_current() == &game_state) {
     game_init();
