@@ -53,9 +53,11 @@ quit_from_match() {
   press Escape
 }
 
-# Starts the game in the background: sets $pid and $wid (its window).
+# Starts the game in the background (with the options in $game_args, if
+# any): sets $pid and $wid (its window).
 start_game() {
-  "$game" > "$out/game.log" 2>&1 &
+  # shellcheck disable=SC2086  # the options are words
+  "$game" ${game_args:-} > "$out/game.log" 2>&1 &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --name "^vintrelplus$" | head -1)
   [ -n "$wid" ] || { echo "no window"; kill "$pid"; return 1; }
@@ -79,7 +81,7 @@ in_xvfb() {
   timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
     set -u
     $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match "$@")
-    game='$game'; out='$out'
+    game='$game'; out='$out'; game_args='${game_args:-}'
     start_game && $steps && wait_exit
   " || exit 1
 }

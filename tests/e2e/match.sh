@@ -21,7 +21,7 @@ snapshot() {
 }
 
 play() {
-  press Return
+  menu_to_match || return 1
   # The "3" shows for the first 30 ticks of the countdown.
   wait_trace 'f["screen"] == "match" && f["cd"] > 0 && f["cd"] <= 80 && f["cd"] > 64' || return 1
   snapshot countdown || return 1
@@ -53,7 +53,7 @@ play() {
     || { xdotool keyup a; return 1; }
   xdotool keyup a
   snapshot edge_arrow || return 1
-  press Escape; sleep 0.2; press Escape
+  quit_from_match
 }
 
 in_xvfb play snapshot

@@ -3,7 +3,7 @@
 # match. For each of the five arenas: a picture of the middle room in the
 # viewer, then a match there, paused (F10) a second after its start
 # countdown (so the room's waterfalls, sky and crowd have made their
-# particles), pictured, and left with Escape. Then the viewer steps to the
+# particles), pictured, and left with Ctrl+Q. Then the viewer steps to the
 # rooms with the chandeliers and the waterfalls for pictures of those. Every
 # match step waits for a state in the game's trace. The pictures stay in the
 # output folder for review (e2e-rooms/<arena>-viewer.png,
@@ -14,6 +14,7 @@ game=$1
 build=${2:-.}
 out=$build/e2e-rooms
 . "$(dirname "$0")/common.bash"
+game_args=--viewer
 
 # Distinct colours in a picture: a blank or frozen window has few.
 colours_of() { convert "$1" -format %c histogram:info:- | wc -l; }
@@ -44,8 +45,9 @@ match_picture() {
   picture "$1-match" || return 1
   press F10
   wait_trace 'f["paused"] == 0' || return 1
-  press Escape
-  sleep 0.3
+  # Ctrl+Q leaves the match for the screen that started it.
+  xdotool keydown ctrl; press q; xdotool keyup ctrl
+  wait_trace 'f["screen"] == "viewer"' || return 1
 }
 
 every_arena() {

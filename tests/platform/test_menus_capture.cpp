@@ -45,7 +45,9 @@ class MenuCapture : public ::testing::Test {
     state_switch(main_menu_state());
     state_switch(options_state());
     state_switch(remap_state(0));
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    // A joystick SDL knows no controller layout for: its raw button numbers
+    // reach the key screen as they are.
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 6, 15, 1);
     ASSERT_GE(device, 0) << SDL_GetError();
     pad_id = SDL_JoystickGetDeviceInstanceID(device);
     for (int i = 0; i < 3; i++) tick();  // the pad's first state arrives as events
