@@ -1,7 +1,7 @@
 # Shared set-up of the end-to-end scripts (sourced, not run): checks the
 # tools, makes a fresh output folder and points the save folder into it.
 # Expects $out to be set; exits 77 (skipped) when a tool is missing.
-for tool in xvfb-run xdotool import convert; do
+for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skip: $tool not installed"; exit 77; }
 done
 # Absolute, because it becomes XDG_DATA_HOME: a relative one is ignored and
@@ -75,13 +75,30 @@ wait_exit() {
 # Runs the game under a fresh Xvfb and calls the function named $1 (defined
 # by the script) in between start_game and wait_exit; the steps must end the
 # game. Further names are helper functions the steps use. Exits the script on
-# failure.
+# failure. The server picks a free display itself and names it (-displayfd),
+# so runs beside other X servers never race for a display number.
 in_xvfb() {
-  local steps=$1
-  timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+  local steps=$1 display_file xvfb_pid display="" status=0 i
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
+  xvfb_pid=$!
+  for i in $(seq 100); do
+    display=$(head -n 1 "$display_file")
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$display_file"
+  if [ -z "$display" ]; then
+    kill "$xvfb_pid" 2>/dev/null; cat "$out/xvfb.log"; fail "Xvfb did not start"
+  fi
+  DISPLAY=":$display" timeout 60 bash -c "
     set -u
     $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match "$@")
     game='$game'; out='$out'; game_args='${game_args:-}'
     start_game && $steps && wait_exit
-  " || exit 1
+  " || status=1
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  [ "$status" -eq 0 ] || exit 1
 }
