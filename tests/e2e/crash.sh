@@ -11,9 +11,10 @@
 # Every step waits for a screen or state in the game's trace.
 # Usage: crash.sh <vintrelplus-faulty> <build dir>
 #
-# In an AddressSanitizer build the game catches the faults itself as in any
-# other build (its handlers replace the sanitizer's); handle_segv=0 and
-# handle_abort=0 keep the sanitizer from taking the signals back.
+# In an AddressSanitizer build the game catches the faults as in any other
+# build: its handlers replace the sanitizer's. handle_segv=0 and
+# handle_abort=0 keep the sanitizer from installing its own in the first
+# place, so what it would print never mixes into the game's log.
 set -u
 game=$1
 build=${2:-.}
