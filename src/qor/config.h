@@ -77,3 +77,9 @@ constexpr int SYNTH_EFFECT_SWEEP_TICKS = 60;     // logic ticks between idle swe
 constexpr int WAVE_VOICE_COUNT = 32;        // wave-sample voices
 constexpr long WAVE_MAX_DATA_BYTES = 64L << 20;  // largest sample data a WAV may hold
 constexpr int AUDIO_RENDER_MAX_TICK_FRAMES = 8192;  // frames of one logic tick in offline rendering
+
+// Crash recovery (the game's error screen)
+constexpr int CRASH_REPORT_SIZE = 2048;         // bytes of the report, terminator included
+constexpr int CRASH_STORM_FAULTS = 10;          // consecutive faults recovered at most; one more ends the program
+constexpr int CRASH_SIGNAL_STACK_SIZE = 65536;  // bytes of the handlers' own stack (a stack overflow can be caught)
+constexpr int ERROR_LOCK_TICKS = 180;           // ticks the error screen keeps the cursors locked

@@ -4,6 +4,7 @@
 
 #include "game/app/command_line.h"
 #include "game/app/commands.h"
+#include "game/app/crash.h"
 #include "game/app/greetz.h"
 #include "game/app/layout.h"
 #include "game/app/menus.h"
@@ -89,7 +90,17 @@ int app_state_init() {
   return 1;
 }
 
-int app_run() { return qor_run(0); }
+int app_run() {
+  crash_install();
+  // The recovery point: a fault in a tick jumps back here and the loop goes
+  // on in the error screen. This frame outlives every tick, and nothing
+  // between it and a tick has a destructor for the jump to skip.
+  if (sigsetjmp(crash_recovery_point(), 1) != 0) crash_recover();
+  const int result = qor_run(0);
+  // Past the loop a fault must not jump into a frame that is gone.
+  crash_remove();
+  return result;
+}
 
 int save_settings() {
   settings[SET_FULLSCREEN] = wrapper_fullscreen();

@@ -12,7 +12,9 @@ int main_wants_viewer();
 // first screen. Returns 1, or -1 when the game cannot start (the reason has
 // been printed).
 int app_state_init();
-// Runs the framework loop until the player quits.
+// Runs the framework loop until the player quits, recovering from faults
+// of the main thread into the error screen (crash.h). Returns qor_run's
+// answer.
 int app_run();
 // Saves what must survive the run.
 void app_state_exit();

@@ -12,6 +12,8 @@
 //   paused options   the same page over a match: Escape or the right arrow
 //                    resume, QUIT leaves to the main menu
 //   remap 1 / 2      each player's keys and controller buttons
+//   error            after a caught fault: the report in a red box; OK or
+//                    Escape -> the main menu (see crash.h)
 // Every screen's page is rebuilt on entry and after the display size
 // changes; the settings they change are saved when options is left.
 #pragma once
@@ -24,6 +26,14 @@ StateDef* arena_select_state();
 StateDef* options_state();
 StateDef* paused_options_state();
 StateDef* remap_state(int player);  // 0 or 1
+// The error screen. The signal variant is what crash recovery switches to:
+// its enter locks the cursors for ERROR_LOCK_TICKS, sounds the alarm, counts
+// the fault (the third consecutive one rebuilds the match) and switches on
+// to the shown variant, which holds the page.
+StateDef* error_signal_state();
+StateDef* error_state();
+// Ticks the error screen still keeps the cursors locked.
+int error_lock_ticks_left();
 
 // --- Page set-up --------------------------------------------------------------
 // A fresh page with the menus' defaults: 8x8 font at the UI scale, a box 4

@@ -5,6 +5,9 @@
 #include "game/app/command_line.h"
 #include "game/app/layout.h"
 #include "qor/core/qor.h"
+#ifdef VINTREL_FAULT_HOOK
+#include "game/entry/fault_hook.h"
+#endif
 
 namespace {
 
@@ -34,6 +37,9 @@ int main(int argc, char** argv) {
     qor_exit();
     return 1;
   }
+#ifdef VINTREL_FAULT_HOOK
+  fault_hook_install();  // vintrelplus-faulty: keys that make faults (fault_hook.h)
+#endif
   app_run();
   app_state_exit();
   qor_exit();

@@ -40,17 +40,14 @@ struct Shared {
 };
 Shared shared;
 
-// Holds the audio device lock for one scope; inside a tick (where the loop
-// already holds it) it leaves the tick's hold alone.
-struct AudioLock {
-  AudioLock() : already_held(wrapper_audio_lock() == 1) {}
-  ~AudioLock() {
-    if (!already_held) wrapper_audio_unlock();
-  }
-  bool already_held;
-  AudioLock(const AudioLock&) = delete;
-  AudioLock& operator=(const AudioLock&) = delete;
-};
+// Takes the audio device lock unless the caller (a tick: the loop holds it)
+// already has it. Returns what release_audio needs. Explicit pairs rather
+// than a guard object: these run inside ticks, and crash recovery may leave
+// a tick by a jump that skips destructors (its recovery lets the lock go).
+bool take_audio() { return wrapper_audio_lock() == 1; }
+void release_audio(bool already_held) {
+  if (!already_held) wrapper_audio_unlock();
+}
 
 int16_t to_int16(float v) {
   if (!(v > -32768.0f)) return -32768;  // also NaN
@@ -86,26 +83,26 @@ void evaluate(float volume) {
 }  // namespace
 
 void zarble_reset() {
-  {
-    AudioLock lock;
-    std::memset(&player, 0, sizeof player);
-  }
+  const bool held = take_audio();
+  std::memset(&player, 0, sizeof player);
+  release_audio(held);
   for (auto& in : shared.inputs) in.store(0, std::memory_order_relaxed);
   shared.volume.store(1.0f, std::memory_order_relaxed);
   shared.rate.store(ZARBLE_DEFAULT_RATE, std::memory_order_relaxed);
 }
 
 void zarble_reset_t() {
-  AudioLock lock;
+  const bool held = take_audio();
   ZarbleMachine& m = player.machine;
   std::memset(m.stack, 0, sizeof m.stack);
   std::memset(m.memory, 0, sizeof m.memory);
   m.sp = 0;
   m.t = 0;
+  release_audio(held);
 }
 
 int zarble_play_url(const char* text) {
-  AudioLock lock;
+  const bool held = take_audio();
   const int was_pending = player.url_pending ? 1 : 0;
   player.has_url = text != nullptr;
   if (text) {
@@ -113,6 +110,7 @@ int zarble_play_url(const char* text) {
     player.url_to_play[ZARBLE_TEXT_MAX] = 0;
   }
   player.url_pending = true;
+  release_audio(held);
   return was_pending;
 }
 
@@ -140,8 +138,10 @@ uint32_t zarble_input(int slot) {
 }
 
 uint32_t zarble_t() {
-  AudioLock lock;
-  return player.machine.t;
+  const bool held = take_audio();
+  const uint32_t t = player.machine.t;
+  release_audio(held);
+  return t;
 }
 
 void zarbleplayer_callback(int16_t* stream, int frames, int rate) {
