@@ -15,6 +15,7 @@ struct SimConfig {
   bool advance = false;              // both fighters play to win (instead of the generator)
   bool until_end = false;            // stop once the match is over (its end countdown ran out)
   int idle = -1;                     // this fighter (0 or 1) sends no commands at all
+  bool skip_countdown = false;       // play starts at tick 0 (no start countdown)
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;
