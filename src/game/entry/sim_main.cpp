@@ -1,15 +1,15 @@
 // vintrelplus-sim: runs a match without a window and prints a hash of the
 // final state and the speed.
 //
-//   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]
+//   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]
 //                   [--record FILE] [--wav FILE] [--until-end] [--idle 0|1] [--check]
 //
 // --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
-// 1); "--commands advance" lets both fighters play to win; without it both
-// are driven by a generator seeded by --seed. --until-end stops when the
-// match is over and reports the winner. --idle makes one fighter send
-// nothing. --record writes the stream that was sent. --wav writes every sound the
-// match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
+// 1); "--commands advance" lets both fighters play to win; without it (or
+// with "--commands random") both are driven by a generator seeded by
+// --seed. --until-end stops when the match is over and reports the winner.
+// --idle makes one fighter send nothing. --record writes the stream that
+// was sent. --wav writes every sound the match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
 // would mix it with one callback per tick. --check tests the state's
 // invariants after every tick, reports what broke and exits with 3 if any did.
 #include <chrono>
@@ -103,7 +103,7 @@ bool read_file(const char* path, std::vector<uint8_t>* out) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]"
+               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]"
                " [--record FILE] [--wav FILE] [--until-end] [--idle 0|1] [--check]\n");
   return 2;
 }
@@ -152,6 +152,8 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> commands;
   if (commands_path && std::strcmp(commands_path, "advance") == 0) {
     config.advance = true;
+  } else if (commands_path && std::strcmp(commands_path, "random") == 0) {
+    // the generator, as without --commands
   } else if (commands_path) {
     if (!read_file(commands_path, &commands)) {
       std::fprintf(stderr, "vintrelplus-sim: cannot read %s\n", commands_path);
