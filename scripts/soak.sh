@@ -10,7 +10,9 @@
 #
 # TOTAL_TICKS defaults to 10,000,000; a match stops at its end (--until-end)
 # or after TICKS_PER_MATCH (default 200,000). SOAK_BUILD names the build
-# folder (default build-asan; configured and built when needed).
+# folder (default build-asan; configured and built when needed, with the
+# build type SOAK_BUILD_TYPE, default Debug: RelWithDebInfo runs about three
+# times faster under the same sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +23,7 @@ arenas=(0 1 2 3 4 5)  # 5 wraps to arena 0 through the stored-index rule
 generators=(random advance)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DVINTREL_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S . -B "$build" -G Ninja -DVINTREL_WERROR=ON -DCMAKE_BUILD_TYPE="${SOAK_BUILD_TYPE:-Debug}" \
     -DVINTREL_SANITIZE=ON -DVINTREL_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" --target vintrelplus-sim -j"$(nproc)" >/dev/null
