@@ -63,10 +63,10 @@ void check_bindings() {
 }
 
 void check_colours() {
+  constexpr int fields[2][2] = {{SET_P1_COLOUR0, SET_P1_COLOUR1}, {SET_P2_COLOUR0, SET_P2_COLOUR1}};
   for (int f = 0; f < 2; f++) {
     for (int second = 0; second < 2; second++) {
-      game_set_player_colour_index(f, second, settings[f == 0 ? (second ? SET_P1_COLOUR1 : SET_P1_COLOUR0)
-                                                              : (second ? SET_P2_COLOUR1 : SET_P2_COLOUR0)]);
+      game_set_player_colour_index(f, second, settings[fields[f][second]]);
       fuzz_require(finite(game_player_colour(f, second)));
     }
   }

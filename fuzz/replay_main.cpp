@@ -65,7 +65,8 @@ std::string generated_text(uint32_t* state) {
 // (empty pixels, repeated commands), which plain noise rarely makes.
 std::string generated_bytes(uint32_t* state) {
   std::string s;
-  const int length = static_cast<int>(next(state) % static_cast<uint32_t>(fuzz_pieces.max_length + 1));
+  const uint32_t most = static_cast<uint32_t>(fuzz_pieces.max_length + 1);
+  const int length = static_cast<int>(next(state) % most);
   const bool runs = next(state) & 1;
   while (static_cast<int>(s.size()) < length) {
     const char c = static_cast<char>(next(state) & 0xFF);

@@ -9,9 +9,10 @@
 // with "--commands random") both are driven by a generator seeded by
 // --seed. --until-end stops when the match is over and reports the winner.
 // --idle makes one fighter send nothing. --record writes the stream that
-// was sent. --wav writes every sound the match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
-// would mix it with one callback per tick. --check tests the state's
-// invariants after every tick, reports what broke and exits with 3 if any did.
+// was sent. --wav writes every sound the match makes (16-bit stereo at
+// 22050 Hz), mixed as the audio callback would mix it with one callback per
+// tick. --check tests the state's invariants after every tick, reports what
+// broke and exits with 3 if any did.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
