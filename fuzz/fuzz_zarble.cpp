@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/fuzz_target.h"
 #include "qor/audio/zarble.h"
 
 namespace {
@@ -17,9 +18,20 @@ constexpr std::size_t INPUT_MAX = 3 * ZARBLE_SOURCE_MAX;  // longer inputs are c
 constexpr int EVALUATIONS = 64;
 constexpr int FRAMES = 300;
 
-void require(bool ok) {
-  if (!ok) std::abort();
-}
+void require(bool ok) { fuzz_require(ok); }
+
+// Pieces a tune source is made of, so generated inputs reach the compiler's
+// inner paths and not only its first error. The first VALID_PIECES compile.
+constexpr const char* PIECES[] = {
+    "t", "#", "DROP", "*", "/", "+", "-", "%", "DEPTH", "<<", ">>", "&", "|", "^", "~", "DUP",
+    "PICK", "SWAP", "<", ">", "=", "@", "!", "x", "y", "u", "v", ",", "i", "NOP", "dup", "Swap",
+    "0", "1", "-1", "255", "0xFF", "0x1FFFFFFFF", "4294967296", "-2147483649", "$0", "$a",
+    "$a 50", "$r", "$r 11025", "$r -5", "$x 3", "$v", "$\"title\"", "(comment)", "\n", "\t",
+    // Pieces that break a compile or a tune text.
+    "0x", "(", ")", "$\"", "$q", "compiled!", ".", "://", "aa8kl", "FFFFFFFFF", "$",
+};
+constexpr int PIECE_COUNT = static_cast<int>(sizeof PIECES / sizeof PIECES[0]);
+constexpr int VALID_PIECES = PIECE_COUNT - 11;
 
 bool same_program(const ZarbleProgram& a, const ZarbleProgram& b) {
   if (a.count != b.count) return false;
@@ -102,6 +114,8 @@ void as_source(char* source, const uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+const FuzzPieces fuzz_pieces = {PIECES, PIECE_COUNT, VALID_PIECES, 399};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static char buffer[INPUT_MAX + 1];

@@ -1,9 +1,15 @@
 // A plain main for the fuzz targets, for compilers without libFuzzer and
 // for the test suite: replays every file named (folders: their files, in
-// name order), then `--random N` inputs made by a fixed-seed generator.
+// name order), then `--random N` inputs made by a fixed-seed generator from
+// the target's pieces (or random bytes for a target without pieces).
 //
-//   fuzz-zarble-replay [--random N] [FILE|FOLDER]...
+//   fuzz-<name>-replay [--random N] [--seed S] [FILE|FOLDER]...
+//
+// A finding aborts, as it does under libFuzzer; before each generated input
+// the seed that makes it is kept, so an abort names the input to replay
+// (`--random 1 --seed S`).
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,24 +20,18 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Pieces a tune source is made of, so generated inputs reach the compiler's
-// inner paths and not only its first error. The first VALID_PIECES compile.
-constexpr const char* PIECES[] = {
-    "t", "#", "DROP", "*", "/", "+", "-", "%", "DEPTH", "<<", ">>", "&", "|", "^", "~", "DUP",
-    "PICK", "SWAP", "<", ">", "=", "@", "!", "x", "y", "u", "v", ",", "i", "NOP", "dup", "Swap",
-    "0", "1", "-1", "255", "0xFF", "0x1FFFFFFFF", "4294967296", "-2147483649", "$0", "$a",
-    "$a 50", "$r", "$r 11025", "$r -5", "$x 3", "$v", "$\"title\"", "(comment)", "\n", "\t",
-    // Pieces that break a compile or a tune text.
-    "0x", "(", ")", "$\"", "$q", "compiled!", ".", "://", "aa8kl", "FFFFFFFFF", "$",
+struct Replay {
+  const char* current_file = nullptr;  // the file being replayed, or null
+  uint32_t current_seed = 0;           // generator state that made the current input
+  bool generating = false;
 };
-constexpr int PIECE_COUNT = static_cast<int>(sizeof PIECES / sizeof PIECES[0]);
-constexpr int VALID_PIECES = PIECE_COUNT - 11;
+Replay replay;
 
 uint32_t next(uint32_t* state) {
   *state ^= *state << 13;
@@ -40,24 +40,57 @@ uint32_t next(uint32_t* state) {
   return *state;
 }
 
-// Kind 0: raw bytes. Kind 1: valid pieces with blanks (compiles). Kind 2:
-// any pieces, sometimes run together.
-std::string generated_input(uint32_t* state) {
+// Text targets. Kind 0: raw bytes. Kind 1: valid pieces with blanks. Kind
+// 2: any pieces, sometimes run together.
+std::string generated_text(uint32_t* state) {
+  const FuzzPieces& p = fuzz_pieces;
   std::string s;
   const int kind = static_cast<int>(next(state) % 3);
-  const int length = static_cast<int>(next(state) % 400);
+  const int length = static_cast<int>(next(state) % static_cast<uint32_t>(p.max_length + 1));
   for (int i = 0; i < length; i++) {
     if (kind == 0) {
       s += static_cast<char>(next(state) & 0xFF);
     } else if (kind == 1) {
-      s += PIECES[next(state) % VALID_PIECES];
+      s += p.pieces[next(state) % static_cast<uint32_t>(p.valid)];
       s += ' ';
     } else {
-      s += PIECES[next(state) % PIECE_COUNT];
+      s += p.pieces[next(state) % static_cast<uint32_t>(p.count)];
       if (next(state) & 1) s += ' ';
     }
   }
   return s;
+}
+
+// Binary targets: random bytes, now and then with long runs of one value
+// (empty pixels, repeated commands), which plain noise rarely makes.
+std::string generated_bytes(uint32_t* state) {
+  std::string s;
+  const uint32_t most = static_cast<uint32_t>(fuzz_pieces.max_length + 1);
+  const int length = static_cast<int>(next(state) % most);
+  const bool runs = next(state) & 1;
+  while (static_cast<int>(s.size()) < length) {
+    const char c = static_cast<char>(next(state) & 0xFF);
+    const int repeat = runs ? 1 + static_cast<int>(next(state) % 16) : 1;
+    for (int i = 0; i < repeat && static_cast<int>(s.size()) < length; i++) s += c;
+  }
+  return s;
+}
+
+std::string generated_input(uint32_t* state) {
+  return fuzz_pieces.pieces && fuzz_pieces.count > 0 && fuzz_pieces.valid > 0
+             ? generated_text(state)
+             : generated_bytes(state);
+}
+
+void on_abort(int) {
+  if (replay.generating) {
+    std::fprintf(stderr, "fuzz-replay: finding in generated input (replay: --random 1 --seed %u)\n",
+                 replay.current_seed);
+  } else if (replay.current_file) {
+    std::fprintf(stderr, "fuzz-replay: finding in %s\n", replay.current_file);
+  }
+  std::signal(SIGABRT, SIG_DFL);
+  std::raise(SIGABRT);
 }
 
 int run_file(const fs::path& path) {
@@ -67,18 +100,28 @@ int run_file(const fs::path& path) {
     return 0;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string name = path.string();
+  replay.current_file = name.c_str();
   LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  replay.current_file = nullptr;
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGABRT, on_abort);
   long random = 0;
+  uint32_t seed = 0x9E3779B9u;
   int files = 0;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--random") == 0 && i + 1 < argc) {
       random = std::strtol(argv[++i], nullptr, 10);
+      continue;
+    }
+    if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+      seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+      if (seed == 0) seed = 1;  // the generator's one fixed point
       continue;
     }
     const fs::path path(argv[i]);
@@ -90,15 +133,21 @@ int main(int argc, char** argv) {
       }
       std::sort(entries.begin(), entries.end());
       for (const auto& e : entries) files += run_file(e);
-    } else {
+    } else if (fs::exists(path, ec)) {
       files += run_file(path);
+    } else {
+      std::fprintf(stderr, "fuzz-replay: no such file or folder: %s\n", argv[i]);
+      return 2;
     }
   }
-  uint32_t state = 0x9E3779B9u;
+  uint32_t state = seed;
+  replay.generating = true;
   for (long i = 0; i < random; i++) {
+    replay.current_seed = state;
     const std::string input = generated_input(&state);
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
   }
+  replay.generating = false;
   std::printf("fuzz-replay: %d files and %ld generated inputs ran clean\n", files, random);
   return 0;
 }

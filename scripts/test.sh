@@ -22,25 +22,23 @@ run_suite() {
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVINTREL_SANITIZE=ON -DVINTREL_BENCH=OFF
 
-# A short fuzz run of the tune compiler and decoder with libFuzzer, where
-# clang is installed. (Both suites above already replay the seed corpus and
-# generated inputs through the same target built with the normal compiler.)
+# A short soak: matches in every arena under the sanitizers with the
+# state's invariants checked every tick (scripts/soak.sh runs 10 million
+# ticks by default).
+echo "=== build-asan: short soak ==="
+./scripts/soak.sh 200000 20000
+
+# A short libFuzzer run of every fuzz target, where clang is installed. (Both
+# suites above already replay each target's seed corpus, regression inputs
+# and generated inputs through the same targets built with the normal
+# compiler.)
 if command -v clang++ >/dev/null 2>&1; then
-  echo "=== build-fuzz: tune compiler, short fuzz run ==="
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVINTREL_FUZZ=ON -DVINTREL_TESTS=OFF \
-    -DVINTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build-fuzz --target fuzz-zarble -j"$jobs"
-  mkdir -p build-fuzz/corpus
-  if ! ./build-fuzz/fuzz-zarble -seed=1 -runs=100000 -max_len=4096 \
-    build-fuzz/corpus fuzz/corpus/zarble data >build-fuzz/fuzz.log 2>&1; then
-    tail -40 build-fuzz/fuzz.log
-    exit 1
-  fi
-  tail -1 build-fuzz/fuzz.log
+  echo "=== build-fuzz: every fuzz target, a few seconds each ==="
+  ./scripts/fuzz.sh --time 12
 fi
 echo "=== build-tsan: the audio tests under ThreadSanitizer ==="
 cmake -S . -B build-tsan -G Ninja -DVINTREL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVINTREL_SANITIZE=thread -DVINTREL_BENCH=OFF >/dev/null
 cmake --build build-tsan --target test_audio -j"$jobs"
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ./build-tsan/test_audio --gtest_brief=1
-echo "=== all tests passed (normal, address/undefined and thread sanitizer builds, fuzz run) ==="
+echo "=== all tests passed (normal, address/undefined and thread sanitizer builds, soak, fuzz runs) ==="

@@ -1,30 +1,33 @@
 // vintrelplus-sim: runs a match without a window and prints a hash of the
 // final state and the speed.
 //
-//   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]
-//                   [--record FILE] [--wav FILE] [--until-end]
+//   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]
+//                   [--record FILE] [--wav FILE] [--until-end] [--check]
 //                   [--cpu0 NAME] [--cpu1 NAME]
 //
 // --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
-// 1); "--commands advance" lets both fighters play to win; without it both
-// are driven by a generator seeded by --seed. --until-end stops when the
-// match is over and reports the winner. --record writes the stream that was sent. --wav writes every sound the
+// 1); "--commands advance" lets both fighters play to win; without it (or
+// with "--commands random") both are driven by a generator seeded by
+// --seed. --until-end stops when the match is over and reports the winner.
+// --record writes the stream that was sent. --wav writes every sound the
 // match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
-// would mix it with one callback per tick. --cpu0 / --cpu1 choose who plays
-// fighter 0 / 1 instead of the commands: "guard" (the computer guard) or
-// "idle" (a fighter that does nothing); "player" is the default.
+// would mix it with one callback per tick. --check tests the state's
+// invariants after every tick, reports what broke and exits with 3 if any
+// did. --cpu0 / --cpu1 choose who plays fighter 0 / 1 instead of the
+// commands: "guard" (the computer guard) or "idle" (a fighter that does
+// nothing); "player" is the default.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "game/audio/sounds.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
+#include "game/match/invariants.h"
 #include "game/match/sim.h"
 #include "qor/platform/wrapper.h"
-#include "game/audio/sounds.h"
-#include "game/match/sim.h"
 #include "qor/audio/offline_render.h"
 #include "qor/audio/wav_file.h"
 #include "qor/core/qor.h"
@@ -42,10 +45,34 @@ struct WavOut {
   int16_t buffer[AUDIO_RENDER_MAX_TICK_FRAMES * 2];
 };
 
-void render_tick(int, void* user) {
-  auto* out = static_cast<WavOut*>(user);
+void render_tick(WavOut* out) {
   const int frames = audio_render_mix(&out->render, out->buffer, AUDIO_RENDER_MAX_TICK_FRAMES);
   if (frames > 0) wav_writer_write(&out->writer, out->buffer, frames);
+}
+
+// What runs after every match update: the sound, the invariant checks.
+struct AfterTick {
+  WavOut* wav = nullptr;           // null: no sound written
+  bool check = false;              // --check
+  long long broken = 0;            // invariants found broken, summed over ticks
+  int broken_ticks = 0;            // ticks with any broken
+  int first_tick = -1;             // first tick with a broken invariant
+  char first_report[1024] = {};    // its report
+};
+
+void after_tick(int tick, void* user) {
+  auto* a = static_cast<AfterTick*>(user);
+  if (a->wav) render_tick(a->wav);
+  if (!a->check) return;
+  char report[1024];
+  const int n = match_check_invariants(report, sizeof report);
+  if (n == 0) return;
+  a->broken += n;
+  a->broken_ticks++;
+  if (a->first_tick < 0) {
+    a->first_tick = tick;
+    std::snprintf(a->first_report, sizeof a->first_report, "%s", report);
+  }
 }
 
 // Opens the sound of a match: the synthesizer, its effect slots and the file.
@@ -103,8 +130,8 @@ bool read_file(const char* path, std::vector<uint8_t>* out) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]"
-               " [--record FILE] [--wav FILE] [--until-end] [--cpu0 NAME] [--cpu1 NAME]\n"
+               "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]"
+               " [--record FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]\n"
                "NAME: player, idle or guard\n");
   return 2;
 }
@@ -113,6 +140,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   SimConfig config;
+  static AfterTick hooks;
   const char* commands_path = nullptr;
   const char* record_path = nullptr;
   const char* wav_path = nullptr;
@@ -121,6 +149,10 @@ int main(int argc, char** argv) {
     long long v = 0;
     if (std::strcmp(argv[i], "--until-end") == 0) {
       config.until_end = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--check") == 0) {
+      hooks.check = true;
       continue;
     }
     if (std::strcmp(argv[i], "--arena") == 0 && parse_int(value, -1000000, 1000000, &v)) {
@@ -145,6 +177,8 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> commands;
   if (commands_path && std::strcmp(commands_path, "advance") == 0) {
     config.advance = true;
+  } else if (commands_path && std::strcmp(commands_path, "random") == 0) {
+    // the generator, as without --commands
   } else if (commands_path) {
     if (!read_file(commands_path, &commands)) {
       std::fprintf(stderr, "vintrelplus-sim: cannot read %s\n", commands_path);
@@ -167,9 +201,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", wav_path);
       return 1;
     }
-    config.after_tick = render_tick;
-    config.user = &wav;
+    hooks.wav = &wav;
   }
+  if (hooks.wav || hooks.check) {
+    config.after_tick = after_tick;
+    config.user = &hooks;
+  }
+  match_invariants_reset();
   const auto start = std::chrono::steady_clock::now();
   const uint64_t hash = sim_run(config);
   const double seconds =
@@ -197,6 +235,14 @@ int main(int argc, char** argv) {
       std::printf("winner: none\n");
     }
     std::printf("ticks: %d\n", sim_ticks_played());
+  }
+  if (hooks.check) {
+    std::printf("invariants: %lld broken in %d of %d ticks\n", hooks.broken, hooks.broken_ticks,
+                sim_ticks_played());
+    if (hooks.first_tick >= 0) {
+      std::printf("first broken at tick %d:\n%s", hooks.first_tick, hooks.first_report);
+      return 3;
+    }
   }
   return 0;
 }

@@ -118,6 +118,7 @@ uint64_t sim_run(const SimConfig& config) {
   game = GameState{};  // as at program start: a run never depends on an earlier one
   game_init();
   game_start();
+  if (config.skip_countdown) game.start_countdown = 0;
   ai_advance_reset(config.seed);
   game_set_command_source(command_for);
   for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) {

@@ -20,6 +20,7 @@ struct SimConfig {
   // nothing at all.
   int computer[2] = {0, 0};
   bool idle[2] = {false, false};
+  bool skip_countdown = false;       // play starts at tick 0 (no start countdown)
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;

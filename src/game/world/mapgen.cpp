@@ -265,6 +265,10 @@ void mapgen_init() {
 
 int mapgen_build_map() {
   mapgen_init();
+  return mapgen_lay_map();
+}
+
+int mapgen_lay_map() {
   const int n = mapgen.roomdef_count;
   QOR_CHECK(n >= 1);
   mapgen.map_h = MAPGEN_ROOM_H;

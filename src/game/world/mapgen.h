@@ -79,6 +79,9 @@ void mapgen_init();
 // Defines the selected arena and lays it into the tile map. 1 on success, -1
 // when the map cannot be allocated.
 int mapgen_build_map();
+// Lays the rooms defined so far (at least one) into the tile map, as
+// mapgen_build_map does after defining the selected arena.
+int mapgen_lay_map();
 // Lays one room into one slot. Nothing happens for a negative slot or room,
 // a room >= N or a slot past the map's end.
 void mapgen_plot_room(int slot, int room, int mirror, int flip);

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang) in build-fuzz/ and runs each for a
+# while, one after the other, at low priority. Each keeps its growing
+# corpus in build-fuzz/corpus-<name>/ and starts from the seed corpus
+# fuzz/corpus/<name>/ (and the regression inputs); a finding stops the run
+# with the crashing input in build-fuzz/ (crash-*, timeout-*, oom-*).
+#
+#   scripts/fuzz.sh [--time SECONDS] [--runs N] [NAME...]
+#
+# --time caps each target's run (default 60 s), --runs caps its executions
+# (default: no cap). Without names every target runs. Prints one line of
+# figures per target; exits non-zero on the first finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=60
+runs=-1
+names=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --time) seconds=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *) names+=("$1"); shift ;;
+  esac
+done
+[ ${#names[@]} -gt 0 ] || names=(zarble settings sheet greetz room sim)
+
+# Longest input of each target: past it the target cuts or ignores bytes.
+max_len() {
+  case $1 in
+    zarble) echo 4096 ;;
+    settings) echo 470 ;;
+    sheet) echo 300 ;;
+    greetz) echo 1024 ;;
+    room) echo 3600 ;;
+    sim) echo 260 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz: clang++ is not installed; the replays in the test suite still run" >&2
+  exit 0
+fi
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVINTREL_FUZZ=ON -DVINTREL_TESTS=OFF \
+  -DVINTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=()
+for n in "${names[@]}"; do targets+=("fuzz-$n"); done
+cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)" >/dev/null
+
+cd build-fuzz
+for n in "${names[@]}"; do
+  mkdir -p "corpus-$n"
+  inputs=("../fuzz/corpus/$n")
+  [ -d "../fuzz/regressions/$n" ] && inputs+=("../fuzz/regressions/$n")
+  [ "$n" = zarble ] && inputs+=(../data)
+  log="fuzz-$n.log"
+  if ! nice -n 19 "./fuzz-$n" -max_total_time="$seconds" -runs="$runs" -max_len="$(max_len "$n")" \
+      -timeout=10 -print_final_stats=1 "corpus-$n" "${inputs[@]}" >"$log" 2>&1; then
+    tail -40 "$log"
+    echo "fuzz-$n: FINDING (see build-fuzz/$log)"
+    exit 1
+  fi
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  echo "fuzz-$n: ${execs} executions, ${rate}/s, no finding"
+done

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A long run of the real game under Xvfb, with its resident memory sampled:
+# matches replayed one after another from a recorded play-to-win stream
+# (fights, kills, particles and sound through SDL's dummy audio driver),
+# Return pressed now and then to start the next match from the viewer.
+# Every few seconds VmRSS is read from /proc; the run reports the first,
+# last and largest figures and fails when the memory keeps growing (the
+# last sample more than 4 MB over the one taken after the first 30 s).
+# Not part of the default suite (it takes minutes).
+#
+# Usage: long_run.sh <vintrelplus> <build dir> [seconds]   (default 240)
+set -u
+game=$1
+build=${2:-.}
+seconds=${3:-240}
+out=$build/e2e-long-run
+. "$(dirname "$0")/common.bash"
+sim=$build/vintrelplus-sim
+[ -x "$sim" ] || { echo "skip: $sim is not built"; exit 77; }
+
+"$sim" --arena 2 --ticks 20000 --seed 3 --commands advance --until-end \
+  --record "$out/match.cmds" >"$out/sim.txt" || fail "the runner could not record a match"
+export VINTREL_REPLAY="$out/match.cmds" VINTREL_REPLAY_SEED=3 VINTREL_REPLAY_ARENA=2
+: >"$out/rss.txt"
+
+run() {
+  local end=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$end" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "the game stopped"; return 1; }
+    press Return
+    awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" >>"$out/rss.txt"
+    sleep 5
+  done
+  press Escape; sleep 0.3
+  kill -0 "$pid" 2>/dev/null && press Escape
+  return 0
+}
+
+timeout $((seconds + 60)) xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+  set -u
+  $(declare -f press start_game wait_exit run)
+  game='$game'; out='$out'; seconds='$seconds'
+  start_game && run && wait_exit
+" || fail "the long run did not finish cleanly (see $out/game.log)"
+
+samples=$(wc -l <"$out/rss.txt")
+[ "$samples" -ge 8 ] || fail "only $samples memory samples"
+matches=$(grep -c 'screen=match paused=0 cd=89 ' "$VINTREL_TRACE" || true)
+ticks=$(grep -c 'screen=match ' "$VINTREL_TRACE" || true)
+read -r first settled last max < <(awk 'NR == 1 { f = $1 } NR == 7 { s = $1 } { l = $1; if ($1 > m) m = $1 }
+  END { print f, s, l, m }' "$out/rss.txt")
+echo "long run: ${seconds} s, ${matches} matches, ${ticks} match ticks, ${samples} samples;" \
+  "VmRSS first ${first} kB, after 30 s ${settled} kB, last ${last} kB, largest ${max} kB"
+[ $((last - settled)) -le 4096 ] || fail "resident memory grew by $((last - settled)) kB after the first 30 s"
+echo "PASS"
