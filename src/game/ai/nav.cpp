@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
+#include "game/fighters/movement.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/world/map.h"
@@ -15,26 +17,49 @@ namespace {
 constexpr int MAX_COLS = MAPGEN_ROOM_W + 2;   // the active room and a column each side
 constexpr int MAX_ROWS = MAPGEN_ROOM_H;
 constexpr int MAX_NODES = MAX_COLS * MAX_ROWS;
-constexpr int HEAP_SIZE = MAX_NODES * 48;     // every edge pushed at most once per relaxation
+constexpr int MAX_EDGES = MAX_NODES * 16;
+constexpr int HEAP_SIZE = MAX_EDGES + MAX_NODES;  // every edge pushed at most once
 constexpr int UNREACHED = 1 << 30;
+static_assert(MAX_NODES < 1024, "nodes are packed into 10 bits of a heap entry");
 
-// Move costs, in about the ticks they take (walking a tile is the unit).
+// Move costs, in about four ticks each (walking a tile takes eight).
 constexpr int COST_WALK = 2;
+constexpr int COST_MINE_FLOOR = 6;  // extra for a step onto a mine tile: it goes off under the feet
 constexpr int COST_DROP = 3;
-constexpr int COST_JUMP = 5;
-constexpr int COST_CLIMB = 12;
+constexpr int COST_FLIGHT_BASE = 2; // a jump or climb: this plus its ticks in the air / 4
+constexpr int COST_RUN_UP = 3;      // extra for a jump that needs a run-up
 
-// Farthest jumps, in columns: up one row, level, and down.
-constexpr int JUMP_UP_COLS = 3;
-constexpr int JUMP_LEVEL_COLS = 4;
-constexpr int JUMP_DOWN_COLS = 4;
-constexpr int JUMP_DOWN_ROWS = 3;
-constexpr int CLIMB_ROWS = 3;                // a shaft climbed by wall jumps
+// The flights tried from every cell: toward columns 1..5 away, from a walk
+// and from a run; climbs up to four rows.
+constexpr int JUMP_COLS = 5;
+constexpr int CLIMB_ROWS = 4;
+constexpr int RUN_UP_CELLS = 2;     // a running jump needs this many cells of floor behind
+constexpr int FLIGHT_TICKS = 100;   // a flight still in the air after this fails
 
-struct Window {
-  int first_col = 0;  // map column of window column 0
-  int cols = 0;
-  int rows = 0;
+// Air control (the jump state's numbers).
+constexpr float STEER_DEAD = 3.0f;  // px: near enough the landing x, let go
+constexpr float WALL_REACH = 6.0f;  // a wall this close to the feet allows a wall jump
+
+struct Edge {
+  int16_t to;       // node
+  uint8_t cost;
+  NavMove move;
+  int8_t dir;
+  bool run_up;
+  int16_t aim_col;  // what the air control steers for (NavStep::aim_col, aim_row)
+  int8_t aim_row;
+};
+
+// The moves of one room, worked out when the fight enters it.
+struct Graph {
+  bool built = false;
+  int room = -1;                 // room slot it was built for
+  uint32_t key = 0;              // hash of the cells it was built from
+  int first_col = 0;             // map column of window column 0
+  int cols = 0, rows = 0;
+  std::array<uint16_t, MAX_NODES + 1> edge_start{};  // edges of node n: [edge_start[n], edge_start[n + 1])
+  std::array<Edge, MAX_EDGES> edges{};
+  int edge_count = 0;
 };
 
 struct Search {
@@ -44,23 +69,36 @@ struct Search {
   std::array<int, HEAP_SIZE> heap{};       // (cost << 10) | node
   int heap_count = 0;
 };
-Search search;
+
+struct Nav {
+  Graph graph;
+  Search search;
+};
+Nav nav;
+
+// ---------------------------------------------------------------------------
+// Cells
 
 bool in_map(int col, int row) { return map_tile(col, row) != nullptr; }
 
-bool solid(int col, int row) { return is_tile_solid(col, row, 1) != 0; }
+bool solid(int col, int row) { return is_tile_solid(static_cast<float>(col), static_cast<float>(row), 1) != 0; }
 
-bool deadly(int col, int row) {
+bool liquid(int col, int row) {
   const TileCell* c = map_tile(col, row);
   return c && tiledef(c->kind).liquid;
 }
 
-bool open(int col, int row) { return in_map(col, row) && !solid(col, row) && !deadly(col, row); }
+bool open(int col, int row) { return in_map(col, row) && !solid(col, row) && !liquid(col, row); }
 
-// Mines go off under anyone who steps on them.
-bool bad_floor(int col, int row) {
+// The goal pool: whoever reaches it has won, so it is a place to arrive.
+bool pool(int col, int row) {
   const TileCell* c = map_tile(col, row);
-  return !c || c->kind == TILE_MINE;
+  return c && (c->kind == TILE_VINTREL || c->kind == TILE_VINTREL_BODY);
+}
+
+bool mine_floor(int col, int row) {
+  const TileCell* c = map_tile(col, row + 1);
+  return c && c->kind == TILE_MINE;
 }
 
 // Spikes are safe to walk on (a fighter resting on them falls too slowly to
@@ -70,168 +108,393 @@ bool spiked(int col, int row) {
   return c && c->kind == TILE_SPIKES;
 }
 
-bool safe_landing(int col, int row) { return nav_standable(col, row) && !spiked(col, row); }
+bool pixel_solid(float x, float y) { return is_pos_solid(x, y) != 0; }
 
-void heap_push(int cost, int node) {
-  if (search.heap_count >= HEAP_SIZE) return;
-  int i = search.heap_count++;
-  const int v = (cost << 10) | node;
-  while (i > 0) {
-    const int parent = (i - 1) / 2;
-    if (search.heap[static_cast<std::size_t>(parent)] <= v) break;
-    search.heap[static_cast<std::size_t>(i)] = search.heap[static_cast<std::size_t>(parent)];
-    i = parent;
+int cell_of(float v, int size) { return v >= 0 ? static_cast<int>(v) / size : -1; }
+
+// ---------------------------------------------------------------------------
+// Flights: the feet through the room, step by step as the movement step and
+// the jump state move them.
+
+struct Feet {
+  float x, y, vx, vy;
+  uint8_t bumped = 0, bumped_old = 0;
+  int wall_jumps = 0;
+  int slide = 0;  // BUMP_WALL_* bit of the wall being slid down, 0 none
+};
+
+struct Landing {
+  bool ok = false;
+  int col = 0, row = 0;
+  int ticks = 0;
+};
+
+// One movement step (horizontal, then vertical) with the game's collision
+// rules. Returns 1 landed, -1 died (liquid, spikes, off the map), 0 flying.
+int flight_step(Feet* f) {
+  const int tw = tile_w(), th = tile_h();
+  f->bumped_old = f->bumped;
+  f->bumped = 0;
+  const float ox = f->x, oy = f->y;
+  bool wall = false;
+  f->x += f->vx;
+  if (pixel_solid(f->x, f->y)) {
+    wall = true;
+    f->x = ox;
   }
-  search.heap[static_cast<std::size_t>(i)] = v;
-}
-
-int heap_pop() {
-  const int top = search.heap[0];
-  const int last = search.heap[static_cast<std::size_t>(--search.heap_count)];
-  int i = 0;
-  for (;;) {
-    int child = 2 * i + 1;
-    if (child >= search.heap_count) break;
-    if (child + 1 < search.heap_count &&
-        search.heap[static_cast<std::size_t>(child + 1)] < search.heap[static_cast<std::size_t>(child)]) {
-      child++;
+  const float vy_before = f->vy;
+  f->y += f->vy;
+  if (pixel_solid(f->x, f->y)) {
+    const bool both = cell_of(oy, th) == cell_of(f->y, th) || pixel_solid(f->x, f->y - f->vy);
+    f->y = oy;
+    if (both) f->x = ox;
+    const float top = static_cast<float>(cell_of(f->y, th) * th);
+    if (vy_before < 0) {
+      f->bumped |= BUMP_CEILING;
+      f->y = top + FLOOR_REST_GAP;
+      f->vy = -f->vy / 2;
+    } else {
+      f->y = top + static_cast<float>(th) - FLOOR_REST_GAP;
+      f->vy = 0;
+      const int col = cell_of(f->x, tw), row = cell_of(f->y, th);
+      if (spiked(col, row) && (vy_before > SPIKES_FAST_VY || vy_before < SPIKES_SLOW_VY)) return -1;
+      return 1;
     }
-    if (search.heap[static_cast<std::size_t>(child)] >= last) break;
-    search.heap[static_cast<std::size_t>(i)] = search.heap[static_cast<std::size_t>(child)];
-    i = child;
   }
-  if (search.heap_count > 0) search.heap[static_cast<std::size_t>(i)] = last;
-  return top;
+  if (wall) {
+    f->bumped |= f->vx < 0 ? BUMP_WALL_LEFT : BUMP_WALL_RIGHT;
+    f->vx = -f->vx / 4;
+  }
+  const int col = cell_of(f->x, tw), row = cell_of(f->y, th);
+  if (pool(col, row)) return 1;
+  if (liquid(col, row) || f->y > static_cast<float>(map_pixels_h())) return -1;
+  return 0;
 }
 
-// Columns open from row `from` to row `to` (inclusive, either order).
-bool column_open(int col, int from, int to) {
-  for (int r = std::min(from, to); r <= std::max(from, to); r++) {
-    if (!open(col, r)) return false;
+// The jump state's tick with the stick and jump press of nav_air.
+void flight_logic(Feet* f, const NavStep& step) {
+  if (f->bumped & BUMP_CEILING) {
+    f->vy = CEILING_BUMP_VY;
+    f->vx *= CEILING_BUMP_VX_KEEP;
+    f->wall_jumps = MAX_WALL_JUMPS;
   }
-  return true;
+  const NavAir a = nav_air(f->x, f->y, f->vx, f->vy, f->bumped | f->bumped_old, f->wall_jumps, step);
+  const bool near_wall = pixel_solid(f->x - WALL_REACH, f->y) || pixel_solid(f->x + WALL_REACH, f->y);
+  if (a.jump && (near_wall || f->slide) && f->vy >= WALL_JUMP_MIN_VY && f->wall_jumps < MAX_WALL_JUMPS) {
+    int side = f->slide ? (f->slide == BUMP_WALL_RIGHT ? 1 : -1) : 0;
+    if (side == 0) side = pixel_solid(f->x + WALL_REACH, f->y) ? 1 : -1;
+    f->vx = -static_cast<float>(side) * WALL_JUMP_VX;
+    f->vy = JUMP_VY / (1.0f + WALL_JUMP_DECAY * static_cast<float>(f->wall_jumps));
+    f->wall_jumps++;
+    f->slide = 0;
+    f->vy += FIGHTER_GRAVITY;
+    return;
+  }
+  {
+    const bool sliding = f->slide && ((f->bumped | f->bumped_old) & f->slide);
+    if (sliding) {
+      const float push = f->wall_jumps >= MAX_WALL_JUMPS ? static_cast<float>(a.axis)
+                                                         : (f->slide == BUMP_WALL_RIGHT ? 1.0f : -1.0f);
+      f->vx += push * RUN_ACCEL;
+    } else {
+      f->vx += static_cast<float>(a.axis) * RUN_ACCEL;
+    }
+    const uint8_t bit = f->vx > 0 ? BUMP_WALL_RIGHT : BUMP_WALL_LEFT;
+    if (((f->bumped | f->bumped_old) & bit) && static_cast<float>(a.axis) * f->vx > 0) f->slide = bit;
+    if (f->slide && ((f->bumped | f->bumped_old) & f->slide)) {
+      if (f->wall_jumps == 0) f->vy -= WALL_CLING;
+      f->vy *= std::clamp(WALL_SLIDE_BASE + WALL_SLIDE_PER_JUMP * static_cast<float>(f->wall_jumps), 0.0f,
+                          WALL_SLIDE_MAX);
+    } else if (f->slide && !((f->bumped | f->bumped_old) & f->slide)) {
+      f->slide = 0;
+    }
+  }
+  f->vx *= BRAKE_AIR;
+  const float speed_sq = f->vx * f->vx + f->vy * f->vy;
+  if (speed_sq > SPEED_CAP * SPEED_CAP) {
+    const float k = SPEED_CAP / std::sqrt(speed_sq);
+    f->vx *= k;
+    f->vy *= k;
+  }
+  if (f->vx * f->vx < STOP_SPEED_SQ) f->vx = 0;
+  f->vy += FIGHTER_GRAVITY;
 }
 
-// A jump's arc is clear: from (c, r) to (c + dir k, r + h), the feet pass
-// through the rows between the take-off, the landing and one row above the
-// higher of them.
-bool arc_clear(int c, int r, int dir, int k, int h) {
-  const int top = std::min(r, r + h) - 1;
-  if (!column_open(c, top, r)) return false;
-  for (int i = 1; i <= k; i++) {
-    const int bottom = i == k ? r + h : std::max(r, r + h - 1);
-    if (!column_open(c + dir * i, top, bottom)) return false;
+// Flies a take-off from (x, y) at vx (a jump: vy from the jump) on `step`.
+Landing fly(float x, float y, float vx, const NavStep& step) {
+  Feet f{x, y, vx * JUMP_VX_KEEP, JUMP_VY};
+  f.vy += FIGHTER_GRAVITY;
+  for (int t = 1; t <= FLIGHT_TICKS; t++) {
+    const int r = flight_step(&f);
+    if (r < 0) return {};
+    if (r > 0) return {true, cell_of(f.x, tile_w()), cell_of(f.y, tile_h()), t};
+    flight_logic(&f, step);
   }
-  return true;
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Building the graph of a room.
+
+int node_of(const Graph& g, int col, int row) {
+  const int c = col - g.first_col;
+  if (c < 0 || c >= g.cols || row < 0 || row >= g.rows) return -1;
+  return c * g.rows + row;
 }
 
 // The first standable cell below (col, row), falling through open cells;
-// -1 when the fall ends in a liquid, on a bad floor or off the map.
+// -1 when the fall ends in a liquid, on spikes or off the map.
 int landing_row(int col, int row) {
   for (int r = row; r < map_tiles_h(); r++) {
+    if (pool(col, r)) return r;
     if (!open(col, r)) return -1;
     if (nav_standable(col, r)) return spiked(col, r) ? -1 : r;
   }
   return -1;
 }
 
-int node_of(const Window& w, int col, int row) {
-  const int c = col - w.first_col;
-  if (c < 0 || c >= w.cols || row < 0 || row >= w.rows) return -1;
-  return c * w.rows + row;
-}
-
-void relax(const Window& w, int from, int from_cost, int col, int row, int cost, NavMove move,
-           int dir) {
-  const int to = node_of(w, col, row);
+// Adds an edge, or lowers the cost of the one to the same cell.
+void add_edge(Graph* g, int from_first, int to, int cost, const NavStep& step) {
   if (to < 0) return;
-  const int total = from_cost + cost;
-  if (total >= search.cost[static_cast<std::size_t>(to)]) return;
-  search.cost[static_cast<std::size_t>(to)] = total;
-  search.came_from[static_cast<std::size_t>(to)] = static_cast<int16_t>(from);
-  NavStep& first = search.first[static_cast<std::size_t>(to)];
-  // The first move of the way: inherited, unless this is the way's first move.
-  if (search.came_from[static_cast<std::size_t>(from)] < 0) {
-    first = NavStep{move, dir, col, row, 0};
-  } else {
-    first = search.first[static_cast<std::size_t>(from)];
+  const Edge edge{static_cast<int16_t>(to), static_cast<uint8_t>(std::min(cost, 255)), step.move,
+                  static_cast<int8_t>(step.dir), step.run_up, static_cast<int16_t>(step.aim_col),
+                  static_cast<int8_t>(step.aim_row)};
+  for (int i = from_first; i < g->edge_count; i++) {
+    Edge& e = g->edges[static_cast<std::size_t>(i)];
+    if (e.to != to) continue;
+    if (edge.cost < e.cost) e = edge;
+    return;
   }
-  heap_push(total, to);
+  if (g->edge_count >= MAX_EDGES) return;
+  g->edges[static_cast<std::size_t>(g->edge_count++)] = edge;
 }
 
-void expand(const Window& w, int node) {
-  const int col = w.first_col + node / w.rows, row = node % w.rows;
-  const int here = search.cost[static_cast<std::size_t>(node)];
+bool safe_landing(const Landing& l) {
+  return l.ok && (pool(l.col, l.row) || (nav_standable(l.col, l.row) && !spiked(l.col, l.row)));
+}
+
+int flight_cost(const Landing& l, bool run_up) {
+  return COST_FLIGHT_BASE + l.ticks / 4 + (run_up ? COST_RUN_UP : 0) + (mine_floor(l.col, l.row) ? COST_MINE_FLOOR : 0);
+}
+
+void add_jumps(Graph* g, int first, int col, int row, int dir) {
+  const float tw = static_cast<float>(tile_w());
+  const float feet_y = static_cast<float>((row + 1) * tile_h()) - FLOOR_REST_GAP;
+  bool run_up = true;
+  for (int i = 1; i <= RUN_UP_CELLS; i++) run_up = run_up && nav_standable(col - dir * i, row);
+  for (int k = 1; k <= JUMP_COLS; k++) {
+    for (int fast = 0; fast <= (run_up ? 1 : 0); fast++) {
+      // Steer for the column; the flight decides the row it comes down on.
+      NavStep step{NavMove::jump, dir, col + dir * k, row, 0, fast != 0, col + dir * k, -1};
+      const float vx = fast ? NAV_RUNNING_TAKE_OFF : NAV_SLOW_TAKE_OFF;
+      const float margin = nav_take_off_margin(vx);
+      const float x = dir > 0 ? (static_cast<float>(col) + 1.0f) * tw - margin : static_cast<float>(col) * tw + margin;
+      const Landing l = fly(x, feet_y, vx * static_cast<float>(dir), step);
+      if (!safe_landing(l) || (l.col == col && l.row == row)) continue;
+      add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, step.run_up), step);
+    }
+  }
+}
+
+void add_climbs(Graph* g, int first, int col, int row) {
+  const float tw = static_cast<float>(tile_w());
+  const float feet_y = static_cast<float>((row + 1) * tile_h()) - FLOOR_REST_GAP;
+  for (int up = 2; up <= CLIMB_ROWS; up++) {
+    if (!open(col, row - up + 1)) break;
+    for (int dc = -1; dc <= 1; dc++) {
+      const int tc = col + dc, tr = row - up;
+      if (!nav_standable(tc, tr)) continue;
+      // A wall to climb beside the way up.
+      bool wall = false;
+      for (int r = tr; r <= row; r++) wall = wall || solid(col - 1, r) || solid(col + 1, r);
+      if (!wall) continue;
+      const NavStep step{NavMove::climb, dc, tc, tr, 0, false, tc, tr};
+      const Landing l = fly((static_cast<float>(col) + 0.5f) * tw, feet_y, 0.0f, step);
+      if (!safe_landing(l) || l.row >= row) continue;
+      add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, false), step);
+    }
+  }
+}
+
+void add_edges(Graph* g, int col, int row) {
+  const int first = g->edge_count;
+  if (pool(col, row)) return;  // arrived: nothing leads on
   for (int dir = -1; dir <= 1; dir += 2) {
     const int next = col + dir;
     if (nav_standable(next, row)) {
-      relax(w, node, here, next, row, COST_WALK, NavMove::walk, dir);
-    } else if (open(next, row)) {
+      const NavStep step{NavMove::walk, dir, next, row, 0, false, next, row};
+      add_edge(g, first, node_of(*g, next, row), COST_WALK + (mine_floor(next, row) ? COST_MINE_FLOOR : 0), step);
+    } else if (open(next, row) || pool(next, row)) {
       const int land = landing_row(next, row);
-      if (land >= 0) relax(w, node, here, next, land, COST_DROP + (land - row), NavMove::drop, dir);
+      const NavStep step{NavMove::drop, dir, next, land, 0, false, next, -1};
+      if (land >= 0) add_edge(g, first, node_of(*g, next, land), COST_DROP + (land - row), step);
     }
-    for (int k = 1; k <= JUMP_LEVEL_COLS; k++) {
-      for (int h = -1; h <= JUMP_DOWN_ROWS; h++) {
-        if (h == -1 && k > JUMP_UP_COLS) continue;
-        if (h > 0 && k > JUMP_DOWN_COLS) continue;
-        if (h == 0 && k == 1) continue;  // a plain step
-        const int c = col + dir * k, r = row + h;
-        if (!safe_landing(c, r) || !arc_clear(col, row, dir, k, h)) continue;
-        relax(w, node, here, c, r, COST_JUMP + k + (h < 0 ? 2 : 0), NavMove::jump, dir);
-      }
+    add_jumps(g, first, col, row, dir);
+  }
+  add_climbs(g, first, col, row);
+}
+
+uint32_t room_key(int first_col, int cols, int rows) {
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(map_tiles_w()) ^ (static_cast<uint32_t>(tile_w()) << 20);
+  for (int c = first_col; c < first_col + cols; c++) {
+    for (int r = 0; r < rows; r++) {
+      const TileCell* cell = map_tile(c, r);
+      h = (h ^ (cell ? cell->kind : 255u)) * 16777619u;
     }
   }
-  // Up a shaft: open above, a wall beside it to jump off.
-  for (int up = 2; up <= CLIMB_ROWS; up++) {
-    if (!column_open(col, row - up, row)) break;
-    bool wall = false;
-    for (int r = row - up; r <= row; r++) wall |= solid(col - 1, r) || solid(col + 1, r);
-    if (!wall) continue;
-    for (int dc = -1; dc <= 1; dc++) {
-      if (safe_landing(col + dc, row - up)) {
-        relax(w, node, here, col + dc, row - up, COST_CLIMB + up, NavMove::climb, dc == 0 ? 0 : dc);
-      }
+  return h;
+}
+
+const Graph& graph_of_active_room() {
+  Graph& g = nav.graph;
+  const int room = game.game_active_room;
+  const int first_col = room * MAPGEN_ROOM_W - 1;
+  const int rows = std::min(map_tiles_h(), MAX_ROWS);
+  const uint32_t key = room_key(first_col, MAX_COLS, rows);
+  if (g.built && g.room == room && g.key == key) return g;
+  g.built = true;
+  g.room = room;
+  g.key = key;
+  g.first_col = first_col;
+  g.cols = MAX_COLS;
+  g.rows = rows;
+  g.edge_count = 0;
+  for (int c = 0; c < g.cols; c++) {
+    for (int r = 0; r < g.rows; r++) {
+      const int n = c * g.rows + r;
+      g.edge_start[static_cast<std::size_t>(n)] = static_cast<uint16_t>(g.edge_count);
+      const int col = first_col + c;
+      if (nav_standable(col, r)) add_edges(&g, col, r);
     }
   }
+  g.edge_start[static_cast<std::size_t>(g.cols * g.rows)] = static_cast<uint16_t>(g.edge_count);
+  return g;
+}
+
+// ---------------------------------------------------------------------------
+// The search.
+
+void heap_push(int cost, int node) {
+  Search& s = nav.search;
+  if (s.heap_count >= HEAP_SIZE) return;
+  int i = s.heap_count++;
+  const int v = (cost << 10) | node;
+  while (i > 0) {
+    const int parent = (i - 1) / 2;
+    if (s.heap[static_cast<std::size_t>(parent)] <= v) break;
+    s.heap[static_cast<std::size_t>(i)] = s.heap[static_cast<std::size_t>(parent)];
+    i = parent;
+  }
+  s.heap[static_cast<std::size_t>(i)] = v;
+}
+
+int heap_pop() {
+  Search& s = nav.search;
+  const int top = s.heap[0];
+  const int last = s.heap[static_cast<std::size_t>(--s.heap_count)];
+  int i = 0;
+  for (;;) {
+    int child = 2 * i + 1;
+    if (child >= s.heap_count) break;
+    if (child + 1 < s.heap_count &&
+        s.heap[static_cast<std::size_t>(child + 1)] < s.heap[static_cast<std::size_t>(child)]) {
+      child++;
+    }
+    if (s.heap[static_cast<std::size_t>(child)] >= last) break;
+    s.heap[static_cast<std::size_t>(i)] = s.heap[static_cast<std::size_t>(child)];
+    i = child;
+  }
+  if (s.heap_count > 0) s.heap[static_cast<std::size_t>(i)] = last;
+  return top;
 }
 
 }  // namespace
 
-int nav_col(float x) { return x >= 0 ? static_cast<int>(x) / tile_w() : -1; }
-int nav_row(float y) { return y >= 0 ? static_cast<int>(y) / tile_h() : -1; }
+int nav_col(float x) { return tile_w() > 0 ? cell_of(x, tile_w()) : -1; }
+int nav_row(float y) { return tile_h() > 0 ? cell_of(y, tile_h()) : -1; }
 
-bool nav_standable(int col, int row) {
-  return open(col, row) && solid(col, row + 1) && !bad_floor(col, row + 1);
+bool nav_standable(int col, int row) { return open(col, row) && (pool(col, row) || solid(col, row + 1)); }
+
+bool nav_deadly(int col, int row) { return liquid(col, row) || (in_map(col, 0) && row >= map_tiles_h()); }
+
+float nav_take_off_margin(float vx) { return 2.0f + std::fabs(vx) * 1.5f; }
+
+NavAir nav_air(float x, float y, float vx, float vy, uint8_t walls, int wall_jumps, const NavStep& step) {
+  NavAir a;
+  const int tw = tile_w(), th = tile_h();
+  const int row = cell_of(y, th);
+  if (step.move == NavMove::climb && step.aim_row >= 0 && row > step.aim_row) {
+    // Up the wall: jump off it whenever the jump state allows, and lean
+    // back into it in between.
+    const bool right = pixel_solid(x + 8.0f, y - 4.0f), left = pixel_solid(x - 8.0f, y - 4.0f);
+    a.jump = (walls & BUMP_WALLS) || ((right || left) && wall_jumps < MAX_WALL_JUMPS);
+    if (right != left) a.axis = right ? 1 : -1;
+    else if (right && left) a.axis = vx > 0 ? 1 : -1;
+    else a.axis = static_cast<int>(std::copysign(1.0f, static_cast<float>(step.aim_col * tw + tw / 2) - x));
+    return a;
+  }
+  // Steer so that the feet come down over the landing column's centre
+  // (air control 0.21 px/tick^2 against 11% braking a tick).
+  const float target = (static_cast<float>(step.aim_col) + 0.5f) * static_cast<float>(tw);
+  const float want = target - x;
+  const float land_row = static_cast<float>(step.aim_row >= 0 ? step.aim_row : row);
+  const float drop = (land_row + 1.0f) * static_cast<float>(th) - y;
+  const float disc = vy * vy + 2.0f * FIGHTER_GRAVITY * drop;
+  const float t = disc > 0 ? std::fmax(1.0f, (-vy + std::sqrt(disc)) / FIGHTER_GRAVITY) : 60.0f;
+  const float glide = vx * BRAKE_AIR / (1.0f - BRAKE_AIR);
+  const float coast = std::fabs(glide) < std::fabs(vx * t) ? glide : vx * t;
+  const float error = want - coast;
+  if (std::fabs(error) >= STEER_DEAD) a.axis = error < 0 ? -1 : 1;
+  // Never press into a wall being touched (the fighter would cling to it).
+  if ((a.axis > 0 && (walls & BUMP_WALL_RIGHT)) || (a.axis < 0 && (walls & BUMP_WALL_LEFT))) a.axis = 0;
+  return a;
 }
+
+void nav_forget() { nav.graph.built = false; }
 
 NavStep nav_plan(const Thing* f, int target_col, int target_row) {
   NavStep none;
   if (!f || tile_w() <= 0 || tile_h() <= 0) return none;
-  Window w;
-  w.first_col = game.game_active_room * MAPGEN_ROOM_W - 1;
-  w.cols = MAX_COLS;
-  w.rows = std::min(map_tiles_h(), MAX_ROWS);
-  const int start_col = nav_col(f->x), start_row = nav_row(f->y);
-  const int start = node_of(w, start_col, start_row);
+  const Graph& g = graph_of_active_room();
+  Search& s = nav.search;
+  const int start = node_of(g, nav_col(f->x), nav_row(f->y));
   if (start < 0) return none;
-  const int nodes = w.cols * w.rows;
-  std::fill_n(search.cost.begin(), nodes, UNREACHED);
-  search.cost[static_cast<std::size_t>(start)] = 0;
-  search.came_from[static_cast<std::size_t>(start)] = -1;
-  search.heap_count = 0;
+  const int nodes = g.cols * g.rows;
+  std::fill_n(s.cost.begin(), nodes, UNREACHED);
+  s.cost[static_cast<std::size_t>(start)] = 0;
+  s.came_from[static_cast<std::size_t>(start)] = -1;
+  s.heap_count = 0;
   heap_push(0, start);
-  while (search.heap_count > 0) {
+  while (s.heap_count > 0) {
     const int v = heap_pop();
     const int node = v & 1023, cost = v >> 10;
-    if (cost > search.cost[static_cast<std::size_t>(node)]) continue;
-    const int col = w.first_col + node / w.rows, row = node % w.rows;
-    if (col == target_col && (target_row < 0 || row == target_row) && node != start) {
-      NavStep step = search.first[static_cast<std::size_t>(node)];
+    if (cost > s.cost[static_cast<std::size_t>(node)]) continue;
+    const int col = g.first_col + node / g.rows, row = node % g.rows;
+    const bool arrived = target_col == NAV_POOL ? pool(col, row)
+                                                : col == target_col && (target_row < 0 || row == target_row);
+    if (arrived) {
+      if (node == start) return none;  // there already
+      NavStep step = s.first[static_cast<std::size_t>(node)];
       step.cost = cost;
       return step;
     }
-    if (col == target_col && (target_row < 0 || row == target_row)) return none;  // there already
-    expand(w, node);
+    // A fighter standing somewhere the graph has no moves from (in the air
+    // over a cell, or on a cell it cannot stand on) gets none.
+    const int e0 = g.edge_start[static_cast<std::size_t>(node)], e1 = g.edge_start[static_cast<std::size_t>(node) + 1];
+    for (int i = e0; i < e1; i++) {
+      const Edge& e = g.edges[static_cast<std::size_t>(i)];
+      const int total = cost + e.cost;
+      if (total >= s.cost[static_cast<std::size_t>(e.to)]) continue;
+      s.cost[static_cast<std::size_t>(e.to)] = total;
+      s.came_from[static_cast<std::size_t>(e.to)] = static_cast<int16_t>(node);
+      if (node == start) {
+        s.first[static_cast<std::size_t>(e.to)] = NavStep{e.move,    e.dir,     g.first_col + e.to / g.rows,
+                                                          e.to % g.rows, 0,   e.run_up, e.aim_col, e.aim_row};
+      } else {
+        s.first[static_cast<std::size_t>(e.to)] = s.first[static_cast<std::size_t>(node)];
+      }
+      heap_push(total, e.to);
+    }
   }
   return none;
 }

@@ -1,6 +1,7 @@
 #include "game/match/sim.h"
 
 #include "game/ai/advance.h"
+#include "game/ai/opponent.h"
 #include "game/app/commands.h"
 #include "game/app/layout.h"
 #include "game/app/settings.h"
@@ -47,10 +48,17 @@ uint8_t command_for(int fighter) {
   if (c.commands) {
     const std::size_t at = static_cast<std::size_t>(sim.tick) * 2 + fighter;
     cmds = at < c.command_bytes ? c.commands[at] : 0;
-  } else if (c.advance) {
-    cmds = ai_advance_command(fighter);
   } else {
-    cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
+    const SimPlayer p = c.advance ? SimPlayer::advance : c.players[fighter & 1];
+    switch (p) {
+      case SimPlayer::generated:
+        cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
+        break;
+      case SimPlayer::advance: cmds = ai_advance_command(fighter); break;
+      case SimPlayer::easy: cmds = ai_opponent_command(fighter, AiLevel::easy); break;
+      case SimPlayer::normal: cmds = ai_opponent_command(fighter, AiLevel::normal); break;
+      case SimPlayer::hard: cmds = ai_opponent_command(fighter, AiLevel::hard); break;
+    }
   }
   if (c.record) c.record[static_cast<std::size_t>(sim.tick) * 2 + fighter] = cmds;
   return cmds;
@@ -115,6 +123,7 @@ uint64_t sim_run(const SimConfig& config) {
   game_init();
   game_start();
   ai_advance_reset(config.seed);
+  ai_opponent_reset(config.seed);
   game_set_command_source(command_for);
   for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) {
     qor_count_tick();  // as the main loop counts each tick before its update

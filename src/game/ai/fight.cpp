@@ -1,0 +1,288 @@
+// Fighting: distance, guard height, the strike past the opponent's guard,
+// unarmed blows, guarding flying swords, and the throw.
+//
+// The heights are the game's three arm positions: a held stick drives the
+// arm to -40 (high) or +40 (low), none lets it settle level. A guard
+// catches a point within 4 px of its hand, that is arms less than 32
+// degrees apart; a strike passes a guard held at another height.
+#include <cmath>
+
+#include "game/ai/play_side.h"
+#include "game/fighters/combat.h"
+#include "game/fighters/fighter_states.h"
+#include "game/fighters/movement.h"
+#include "game/match/game_state.h"
+#include "game/world/map.h"
+#include "game/world/tiledef.h"
+
+namespace {
+
+constexpr float FIGHT_RANGE = 80.0f;    // px between feet: within this the fight is on
+constexpr float SAME_LEVEL = 14.0f;     // px of feet height: blades and blows meet
+constexpr float STAB_RANGE = 36.0f;     // a stab from stance reaches this far (tip 23 px ahead, lunge ~12)
+constexpr float GUARD_POINT = 20.0f;    // a held point kills a fighter walking this close
+constexpr float KICK_RANGE = 26.0f;     // a standing kick lands from this far
+constexpr float KICK_NEAREST = 12.0f;   // closer than this the bodies push apart
+constexpr float ARMS_APART = 30.0f;     // degrees: a point this far off the guard passes it
+constexpr float ARM_FULL = 40.0f;       // arm held high or low
+constexpr float THROW_MIN = 56.0f;      // closer than this a stab is the better strike
+constexpr float THROW_MAX = 200.0f;
+constexpr int THROW_SIM_TICKS = 90;
+constexpr float SWORD_GRAVITY = 0.075f;
+constexpr float THROW_SPEED_X = 4.0f;   // release speed factors along the throw direction
+constexpr float THROW_SPEED_Y = 8.0f;
+constexpr float THROW_LIFT = 7.5f;      // degrees above the arm a level throw leaves at
+constexpr int THROW_WINDUP = 15;        // ticks from the press to the release
+
+bool armed(const Thing* f) { return !f->unarmed; }
+
+bool busy(const Thing* f) {
+  const thing_state_fn s = f->state_fn;
+  return s == player_anim_stab || s == player_anim_throw || s == player_anim_punch ||
+         s == player_anim_kick || s == player_anim_stun;
+}
+
+bool thrusting(const AiSeen& s) { return (s.action & ACT_THRUST) != 0; }
+
+float arm_of(AiHeight h) { return static_cast<float>(h) * ARM_FULL; }
+
+// The opponent's guard as the player reads it: where its arm goes (its
+// stick) for a good reader, where it is for the others.
+AiHeight read_guard(AiSide* side, const AiSkill& skill, const AiSeen& s) {
+  if (ai_best(side, skill)) {
+    const float goes = s.arm_target * 10.0f;
+    return ai_height_of_arm(std::fabs(goes) > ARM_FULL ? goes : s.arm);
+  }
+  return ai_height_of_arm(s.arm);
+}
+
+// A height that passes a guard held at `guard`: the far one for a good
+// choice, else any other.
+AiHeight aim_past(AiSide* side, const AiSkill& skill, AiHeight guard) {
+  if (guard == AiHeight::high) return ai_best(side, skill) ? AiHeight::low : AiHeight::level;
+  if (guard == AiHeight::low) return ai_best(side, skill) ? AiHeight::high : AiHeight::level;
+  return ai_rand(side, 0, 1) ? AiHeight::high : AiHeight::low;
+}
+
+// The sword a throw would release now flies; does it hit the box (x, y) of
+// a fighter (feet), or, for a fountain, the liquid cell with that param?
+struct ThrowShot {
+  float arm;
+  bool hits;
+  int ticks;
+};
+
+ThrowShot simulate_throw(const Thing* f, float arm, float tx, float ty, int fountain_param) {
+  const float dir_deg = (arm - (1.0f - std::fabs(arm) / ARM_FULL) * THROW_LIFT + 90.0f) * f->facing;
+  const float rad = dir_deg * 3.14159265f / 180.0f;
+  float x = f->x + f->facing * 6.0f, y = f->y + arm / ARM_FULL * 5.0f;
+  float vx = std::sin(rad) * THROW_SPEED_X, vy = -std::cos(rad) * THROW_SPEED_Y;
+  for (int t = 1; t <= THROW_SIM_TICKS; t++) {
+    vy += SWORD_GRAVITY;
+    x += vx;
+    y += vy;
+    if (is_pos_solid(x, y - 6.0f)) return {arm, false, t};
+    const TileCell* c = map_coord_tile(x, y);
+    if (!c) return {arm, false, t};
+    if (tiledef(c->kind).liquid) {
+      return {arm, fountain_param != 0 && c->kind == TILE_FOUNTAIN && c->param == fountain_param, t};
+    }
+    if (fountain_param == 0 && std::fabs(x - tx) <= 5.0f && y >= ty - 8.0f && y <= ty + 6.0f) {
+      return {arm, true, t};
+    }
+  }
+  return {arm, false, THROW_SIM_TICKS};
+}
+
+// The best of the three throw heights at a target; hits false when none
+// does.
+ThrowShot best_throw(const Thing* f, float tx, float ty, int fountain_param) {
+  ThrowShot best{0.0f, false, 0};
+  for (const AiHeight h : {AiHeight::level, AiHeight::high, AiHeight::low}) {
+    const ThrowShot s = simulate_throw(f, arm_of(h), tx, ty, fountain_param);
+    if (s.hits && (!best.hits || s.ticks < best.ticks)) best = s;
+  }
+  return best;
+}
+
+// Armed against armed on the same footing.
+uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, int dir) {
+  const uint32_t tick = game.game_ticks;
+  // Its point is coming: meet it at its height.
+  if (thrusting(s) && s.facing == -dir) {
+    const float tip_dy = s.tip_y - f->y;
+    side->guard = ai_height_of_arm(tip_dy * 8.0f);
+    side->strike_at = 0;
+    return ai_height_bits(side->guard);
+  }
+  const AiHeight theirs = read_guard(side, skill, s);
+  if (side->strike_at == 0) {
+    // Hold the guard where theirs is, closing in to striking distance.
+    side->guard = theirs;
+    uint8_t cmds = ai_height_bits(side->guard);
+    const float judged = dist + static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
+    if (judged > STAB_RANGE) return static_cast<uint8_t>(cmds | ai_dir_bit(dir));
+    if (tick >= side->decide_at) {
+      side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 2, 6));
+      side->aim = aim_past(side, skill, theirs);
+      side->strike_at = tick;
+    }
+    if (f->facing != dir) cmds |= ai_dir_bit(dir);
+    return cmds;
+  }
+  // A strike under way: the arm goes to the chosen height; the point goes
+  // in once it is far enough off their guard (or the moment has passed).
+  uint8_t cmds = ai_height_bits(side->aim);
+  if (f->facing != dir) cmds |= ai_dir_bit(dir);
+  const bool apart = std::fabs(f->arm - s.arm) >= ARMS_APART;
+  if (apart || tick > side->strike_at + 12) {
+    if (dist <= STAB_RANGE + 6.0f) cmds |= CMD_ATTACK;
+    side->strike_at = 0;
+    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 8, 20));
+  }
+  return cmds;
+}
+
+// Armed against an unarmed opponent: it cannot guard a blade, but its kick
+// at the guard knocks the sword away. Strike from outside its kick.
+uint8_t against_unarmed(AiSide* side, const AiSkill& skill, const Thing* f, float dist, int dir) {
+  uint8_t cmds = 0;
+  const float judged = dist + static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
+  if (judged > STAB_RANGE) return ai_dir_bit(dir);
+  if (f->facing != dir) cmds |= ai_dir_bit(dir);
+  if (game.game_ticks >= side->decide_at) {
+    side->decide_at = game.game_ticks + static_cast<uint32_t>(ai_rand(side, 6, 16));
+    cmds |= CMD_ATTACK;
+  }
+  return cmds;
+}
+
+// Unarmed: kicks and punches. The opponent's guard (its arm, armed or not)
+// catches a blow at its hand height; a guarded kick disarms an armed
+// opponent, so against a sword the kick goes at the guard, against fists
+// past it.
+uint8_t brawl(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, int dir) {
+  const uint32_t tick = game.game_ticks;
+  const AiHeight theirs = read_guard(side, skill, s);
+  const bool vs_sword = !s.unarmed;
+  if (tick >= side->decide_at) {
+    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 4, 10));
+    side->aim = vs_sword ? (ai_best(side, skill) ? theirs : aim_past(side, skill, theirs))
+                         : aim_past(side, skill, theirs);
+    side->guard = theirs;
+  }
+  uint8_t cmds = ai_height_bits(vs_sword ? side->aim : side->guard);
+  const float judged = dist + static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
+  if (vs_sword && thrusting(s) && s.facing == -dir && dist < STAB_RANGE + 8.0f) {
+    // Its point comes: out of the way (a raised or lowered stab passes a
+    // crouch only when raised; jump over a level one).
+    return static_cast<uint8_t>(ai_dir_bit(-dir) | (s.tip_y < f->y - 3.0f ? CMD_DOWN : 0));
+  }
+  if (judged > KICK_RANGE) return static_cast<uint8_t>(cmds | ai_dir_bit(dir));
+  if (dist < KICK_NEAREST) cmds |= ai_dir_bit(-dir);  // room to swing
+  if (f->facing != dir) cmds |= ai_dir_bit(dir);
+  const bool ready = std::fabs(f->arm - arm_of(vs_sword ? side->aim : side->aim)) < 12.0f;
+  if ((ready || ai_chance(side, 64)) && (tick & 1) == 0) cmds |= CMD_ATTACK;
+  return cmds;
+}
+
+// Winds a throw up along `shot`: from a run (a press in stance stabs), with
+// the arm at the shot's height until the release.
+uint8_t wind_up(AiSide* side, const Thing* f, const ThrowShot& shot, int dir) {
+  side->aim = ai_height_of_arm(shot.arm);
+  uint8_t cmds = static_cast<uint8_t>(ai_dir_bit(dir) | ai_height_bits(side->aim));
+  const bool running = f->state_fn == player_anim_run && f->count > 0;
+  if (running && f->facing == dir) cmds |= CMD_ATTACK;
+  return cmds;
+}
+
+}  // namespace
+
+bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& s,
+              uint8_t* cmds) {
+  if (!o || o->dead || !s.alive) return false;
+  // Where the opponent is now, as the player judges it from what it saw.
+  const float ox = s.x + s.vx * static_cast<float>(skill.reaction) * 0.5f;
+  const float dx = ox - f->x;
+  const float dist = std::fabs(dx);
+  const int dir = dx < 0 ? -1 : 1;
+  if (dist > FIGHT_RANGE || std::fabs(s.y - f->y) > SAME_LEVEL) {
+    side->strike_at = 0;
+    return false;
+  }
+  if (busy(f)) {
+    // Mid-strike or stunned: hold the arm; keep a throw wound up.
+    *cmds = ai_height_bits(side->strike_at ? side->aim : side->guard);
+    if (f->state_fn == player_anim_throw) *cmds |= CMD_ATTACK;
+    return true;
+  }
+  uint8_t c;
+  if (armed(f) && !s.unarmed) {
+    c = duel(side, skill, f, s, dist, dir);
+  } else if (armed(f)) {
+    c = against_unarmed(side, skill, f, dist, dir);
+  } else {
+    c = brawl(side, skill, f, s, dist, dir);
+  }
+  // Never off a ledge or into a liquid while fighting.
+  if ((c & CMD_LEFT) && !ai_safe_step(f, -1)) c &= static_cast<uint8_t>(~CMD_LEFT);
+  if ((c & CMD_RIGHT) && !ai_safe_step(f, 1)) c &= static_cast<uint8_t>(~CMD_RIGHT);
+  *cmds = c;
+  (void)GUARD_POINT;
+  return true;
+}
+
+bool ai_guard_flying(AiSide* side, const AiSkill& skill, const Thing* f, uint8_t* cmds) {
+  AiThreat t;
+  if (!ai_sense_flying_sword(&side->sight, f, game.game_ticks, skill.reaction, &t)) return false;
+  // Where it will be when it reaches the fighter's column.
+  const float n = static_cast<float>(t.ticks_to_reach);
+  const float y = t.y + t.vy * n + 0.5f * SWORD_GRAVITY * n * n;
+  const int from = t.vx > 0 ? -1 : 1;  // the side it comes from
+  if (armed(f) && f->facing == from && !busy(f)) {
+    side->guard = ai_height_of_arm((y - f->y) * 8.0f);
+    *cmds = ai_height_bits(side->guard);
+    return true;
+  }
+  // Unarmed or turned away: a raised throw passes over a crouch, anything
+  // else is jumped (when there is time) or turned to.
+  if (y < f->y - 4.0f) {
+    *cmds = CMD_DOWN;
+  } else if (armed(f)) {
+    *cmds = ai_dir_bit(from);
+  } else {
+    *cmds = (game.game_ticks & 1) ? 0 : CMD_JUMP;
+  }
+  return true;
+}
+
+
+bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, uint8_t* cmds) {
+  if (!armed(f) || !s.alive || busy(f) || !(f->bumped & BUMP_FLOOR)) return false;
+  const float dx = s.x - f->x;
+  const int dir = dx < 0 ? -1 : 1;
+  if (std::fabs(dx) < THROW_MIN || std::fabs(dx) > THROW_MAX) return false;
+  // Where it will be when the sword arrives (its run goes on).
+  const float lead = static_cast<float>(THROW_WINDUP + skill.reaction / 2) * s.vx;
+  Thing aimer = *f;
+  aimer.facing = static_cast<int8_t>(dir);
+  const ThrowShot shot = best_throw(&aimer, s.x + lead, s.y, 0);
+  if (!shot.hits) return false;
+  // A good thrower throws only at a back or an unarmed fighter, who cannot
+  // guard it; others throw whenever the line is clear.
+  const bool guarded = !s.unarmed && s.facing == -dir;
+  if (guarded && ai_best(side, skill)) return false;
+  *cmds = wind_up(side, f, shot, dir);
+  return true;
+}
+
+bool ai_throw_into(AiSide* side, const Thing* f, int fountain_param, float fountain_x, uint8_t* cmds) {
+  if (!armed(f) || busy(f) || !(f->bumped & BUMP_FLOOR)) return false;
+  const int dir = fountain_x < f->x ? -1 : 1;
+  Thing aimer = *f;
+  aimer.facing = static_cast<int8_t>(dir);
+  const ThrowShot shot = best_throw(&aimer, 0.0f, 0.0f, fountain_param);
+  if (!shot.hits) return false;
+  *cmds = wind_up(side, f, shot, dir);
+  return true;
+}

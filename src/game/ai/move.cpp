@@ -1,0 +1,134 @@
+// Finding and following the way: plans are made on the floor (nav) and
+// followed through the air, where the player steers for the landing cell,
+// jumps off walls up a shaft, and lets go of a wall it does not mean to
+// climb (pressing into it in the air would cling to it).
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+#include "game/ai/play_side.h"
+#include "game/fighters/command_bits.h"
+#include "game/fighters/fighter_states.h"
+#include "game/fighters/movement.h"
+#include "game/fighters/thing.h"
+#include "game/match/game_state.h"
+#include "game/world/map.h"
+#include "game/world/tiledef.h"
+
+namespace {
+
+constexpr uint32_t REPLAN_TICKS = 8;    // a plan is made again at least this often on the floor
+constexpr float STEP_LOOK = 6.0f;       // a step is safe when the floor goes on this far ...
+constexpr float STOP_TICKS = 6.0f;      // ... plus the distance the fighter slides to a stop
+constexpr float RUNNING_SPEED = 1.5f;   // px/tick: fast enough for a running jump
+constexpr float RUN_UP_PX = 28.0f;      // back off this far from the take-off edge to run up
+
+bool on_floor(const Thing* f) { return f->bumped & BUMP_FLOOR; }
+
+// Taps: a press whenever the last tick had none, so each is a fresh press.
+bool tap(const Thing* f) { return !(f->cmds & CMD_JUMP); }
+
+// Near the edge of its cell on the side it jumps to: time to take off
+// (where nav worked the jump out from).
+bool at_take_off(const Thing* f, int dir) {
+  const float w = static_cast<float>(tile_w());
+  const float in_cell = f->x - static_cast<float>(nav_col(f->x)) * w;
+  const float edge = nav_take_off_margin(f->vx);
+  return dir > 0 ? in_cell > w - edge : in_cell < edge;
+}
+
+// The x of the far edge of the fighter's cell in direction dir.
+float cell_edge_x(const Thing* f, int dir) {
+  const float w = static_cast<float>(tile_w());
+  return (static_cast<float>(nav_col(f->x)) + (dir > 0 ? 1.0f : 0.0f)) * w;
+}
+
+uint8_t follow_floor(AiSide* side, const Thing* f, const NavStep& s) {
+  if (s.move == NavMove::jump && s.run_up && std::fabs(f->vx) < RUNNING_SPEED &&
+      (cell_edge_x(f, s.dir) - f->x) * static_cast<float>(s.dir) < RUN_UP_PX - 8.0f) {
+    // Too slow for this jump: back off for a run-up.
+    side->backing = true;
+    side->run_up_edge = cell_edge_x(f, s.dir);
+    side->run_up_dir = s.dir;
+    return ai_dir_bit(-s.dir);
+  }
+  switch (s.move) {
+    case NavMove::none:
+      return 0;
+    case NavMove::walk:
+    case NavMove::drop:
+      return ai_dir_bit(s.dir);
+    case NavMove::jump: {
+      uint8_t cmds = ai_dir_bit(s.dir);
+      if (at_take_off(f, s.dir) && tap(f)) cmds |= CMD_JUMP;
+      return cmds;
+    }
+    case NavMove::climb:
+      return static_cast<uint8_t>(ai_dir_bit(s.dir) | (tap(f) ? CMD_JUMP : 0));
+  }
+  return 0;
+}
+
+// In the air: the air control nav planned the move with.
+uint8_t follow_air(const Thing* f, const NavStep& s) {
+  const NavAir a = nav_air(f->x, f->y, f->vx, f->vy, f->bumped | f->bumped_old,
+                           f->state_fn == player_anim_jump ? f->state_c : 0, s);
+  uint8_t cmds = ai_dir_bit(a.axis);
+  if (a.jump && !(f->cmds & CMD_JUMP)) cmds |= CMD_JUMP;
+  return cmds;
+}
+
+}  // namespace
+
+bool ai_safe_step(const Thing* f, int dir) {
+  if (!on_floor(f)) return true;
+  const float stop = STEP_LOOK + std::fabs(f->vx) * STOP_TICKS;
+  const int col = nav_col(f->x + static_cast<float>(dir) * stop), row = nav_row(f->y);
+  return col == nav_col(f->x) || nav_standable(col, row);
+}
+
+bool ai_edge_ahead(const Thing* f, int dir) {
+  const int col = nav_col(f->x), row = nav_row(f->y);
+  const int next = col + dir;
+  if (!nav_standable(next, row)) return true;
+  const TileCell* c = map_tile(next, row);
+  return !c || tiledef(c->kind).liquid;
+}
+
+uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
+  const uint32_t tick = game.game_ticks;
+  if (on_floor(f)) {
+    const int here_col = nav_col(f->x), here_row = nav_row(f->y);
+    const bool moved = col != side->target_col || row != side->target_row || here_col != side->plan_col ||
+                       here_row != side->plan_row;
+    if (moved || !side->planned || tick >= side->planned_at + REPLAN_TICKS ||
+        side->step.move == NavMove::none) {
+      side->target_col = col;
+      side->target_row = row;
+      side->plan_col = here_col;
+      side->plan_row = here_row;
+      side->planned_at = tick;
+      side->planned = true;
+      side->step = nav_plan(f, col, row);
+      if (getenv("AIDBG")) fprintf(stderr, "t%u f%d at %d,%d -> %d,%d: move %d dir %d to %d,%d run %d\n", tick, f->owner, here_col, here_row, col, row, (int)side->step.move, side->step.dir, side->step.col, side->step.row, side->step.run_up);
+      if (side->step.move == NavMove::none && nav_col(f->x) != col) {
+        // No way found: head that way, and stop short of a fall.
+        const int dir = col < nav_col(f->x) ? -1 : 1;
+        side->step = NavStep{NavMove::walk, dir, col, row, 0, false, col, row};
+        if (ai_edge_ahead(f, dir)) side->step.move = NavMove::none;
+      }
+    }
+  }
+  return ai_move_follow(side, f);
+}
+
+uint8_t ai_move_follow(AiSide* side, const Thing* f) {
+  if (!side->planned) return 0;
+  if (side->backing && on_floor(f)) {
+    const float back = (side->run_up_edge - f->x) * static_cast<float>(side->run_up_dir);
+    if (back < RUN_UP_PX && !ai_edge_ahead(f, -side->run_up_dir)) return ai_dir_bit(-side->run_up_dir);
+    side->backing = false;
+    return ai_dir_bit(side->run_up_dir);
+  }
+  return on_floor(f) ? follow_floor(side, f, side->step) : follow_air(f, side->step);
+}

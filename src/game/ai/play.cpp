@@ -1,0 +1,213 @@
+// The choice of what to do each tick: the leader runs for its goal (past
+// its blocker when it can), the other fighter goes for the leader and
+// fights; an unarmed fighter picks up a sword lying close; flying swords
+// are guarded, floor dangers left; in the score arena swords go into the
+// opponent's fountain.
+#include "game/ai/play.h"
+
+#include <cmath>
+
+#include "game/ai/play_side.h"
+#include "game/fighters/combat.h"
+#include "game/fighters/command_bits.h"
+#include "game/fighters/fighter_states.h"
+#include "game/fighters/thing.h"
+#include "game/match/game_state.h"
+#include "game/match/win_condition.h"
+#include "game/world/arena_rules.h"
+#include "game/world/map.h"
+#include "game/world/mapgen.h"
+#include "game/world/tiledef.h"
+#include "qor/util/rnd.h"
+
+namespace {
+
+constexpr float SWORD_SEARCH = 96.0f;   // an unarmed fighter goes for a sword this close
+constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close (the duck picks up within 12)
+constexpr float HOP_RANGE = 48.0f;      // a leader jumps over a blocker this far ahead ...
+constexpr float HOP_NEAREST = 24.0f;    // ... taking off no nearer than this
+constexpr float BLOCKER_DY = 14.0f;     // a blocker on about the same footing
+constexpr uint32_t HOP_TICKS = 50;      // a run past the blocker is kept up this long
+
+struct Play {
+  AiSide side[2];
+};
+Play play;
+
+uint32_t mix(uint32_t a, uint32_t b) {
+  uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u + (a << 6) + (a >> 2));
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return h;
+}
+
+bool on_floor(const Thing* f) { return f->bumped & BUMP_FLOOR; }
+
+bool is_pool(const TileCell* c) { return c && (c->kind == TILE_VINTREL || c->kind == TILE_VINTREL_BODY); }
+
+// The leader's target: the goal pool when the fight is in an end room,
+// else the column just past the active room's edge on its goal side.
+void goal_cell(const Thing* f, int* col, int* row) {
+  const int first = game.game_active_room * MAPGEN_ROOM_W;
+  *row = -1;
+  for (int c = first; c < first + MAPGEN_ROOM_W; c++) {
+    for (int r = 0; r < map_tiles_h(); r++) {
+      if (is_pool(map_tile(c, r))) {
+        *col = NAV_POOL;
+        return;
+      }
+    }
+  }
+  *col = f->goal_dir > 0 ? first + MAPGEN_ROOM_W : first - 1;
+}
+
+// The opponent stands in the way on the leader's run: ahead, close, on
+// about the same footing.
+bool blocker_ahead(const Thing* f, const AiSeen& s) {
+  if (!s.alive) return false;
+  const float ahead = (s.x - f->x) * static_cast<float>(f->goal_dir);
+  return ahead > 0.0f && ahead < HOP_RANGE && std::fabs(s.y - f->y) < BLOCKER_DY;
+}
+
+// The leader presses on: a run and a jump over the blocker (landing on its
+// head knocks it down), then on toward the goal.
+uint8_t run_past(AiSide* side, const Thing* f, const AiSeen& s) {
+  uint8_t cmds = ai_dir_bit(f->goal_dir);
+  const float ahead = (s.x - f->x) * static_cast<float>(f->goal_dir);
+  if (on_floor(f) && ahead > HOP_NEAREST && ahead < HOP_RANGE && (game.game_ticks & 1) == 0) {
+    cmds |= CMD_JUMP;
+  }
+  (void)side;
+  return cmds;
+}
+
+// The score arena: an armed fighter goes to where a throw lands in the
+// opponent's fountain (the one on its goal side) and throws.
+bool fountain_cell(const Thing* f, int* param, int* col) {
+  const int p = f->goal_dir > 0 ? 1 : 2;
+  for (int c = 0; c < map_tiles_w(); c++) {
+    for (int r = 0; r < map_tiles_h(); r++) {
+      const TileCell* cell = map_tile(c, r);
+      if (cell && cell->kind == TILE_FOUNTAIN && cell->param == p) {
+        *param = p;
+        *col = c;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool score_play(AiSide* side, const Thing* f, uint8_t* cmds) {
+  if (arena_field(ArenaField::score_target) == 0 || f->unarmed) return false;
+  int param, col;
+  if (!fountain_cell(f, &param, &col)) return false;
+  const float fx = (static_cast<float>(col) + 0.5f) * static_cast<float>(tile_w());
+  if (on_floor(f) && ai_throw_into(side, f, param, fx, cmds)) return true;
+  // Closer: the standing place nearest the fountain.
+  const int dir = f->goal_dir;
+  for (int c = col - dir; std::abs(c - col) < MAPGEN_ROOM_W; c -= dir) {
+    for (int r = 0; r < map_tiles_h(); r++) {
+      if (nav_standable(c, r)) {
+        *cmds = ai_move_to(side, f, c, r);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// An unarmed fighter with a sword lying near: to it, and crouch on it.
+bool fetch_sword(AiSide* side, const Thing* f, uint8_t* cmds) {
+  if (!f->unarmed) return false;
+  const Thing* s = ai_sense_loose_sword(f, SWORD_SEARCH);
+  if (!s) return false;
+  if (std::fabs(s->x - f->x) < PICK_UP_DX && on_floor(f)) {
+    *cmds = static_cast<uint8_t>(CMD_DOWN | ((game.game_ticks & 3) == 0 ? CMD_JUMP : 0));
+    return true;
+  }
+  *cmds = ai_move_to(side, f, nav_col(s->x), -1);
+  return true;
+}
+
+uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o) {
+  const uint32_t tick = game.game_ticks;
+  const AiSeen& seen = ai_sight_recall(&side->sight, tick, skill.reaction);
+  uint8_t cmds = 0;
+  // A throw being wound up goes on to its release.
+  if (f->state_fn == player_anim_throw) return static_cast<uint8_t>(CMD_ATTACK | ai_height_bits(side->aim));
+  if (ai_guard_flying(side, skill, f, &cmds)) return cmds;
+  int away = 0;
+  if (on_floor(f) && ai_sense_floor_danger(f->x, f->y, &away)) return ai_dir_bit(away);
+  const bool leader = game.leader == f;
+  const bool opponent_up = o && !o->dead && seen.alive;
+  if (score_play(side, f, &cmds)) {
+    if (!opponent_up || !ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
+    return cmds;
+  }
+  if (leader || !opponent_up || game_is_win_condition()) {
+    if (opponent_up && blocker_ahead(f, seen) && !game_is_win_condition()) {
+      if (tick < side->hop_until) return run_past(side, f, seen);
+      if (tick >= side->decide_at && ai_chance(side, skill.press_on)) {
+        side->hop_until = tick + HOP_TICKS;
+        return run_past(side, f, seen);
+      }
+      if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
+    }
+    int col, row;
+    goal_cell(f, &col, &row);
+    return ai_move_to(side, f, col, row);
+  }
+  if (fetch_sword(side, f, &cmds)) {
+    // Fight off an opponent who comes close meanwhile.
+    uint8_t fight = 0;
+    if (ai_fight(side, skill, f, o, seen, &fight) && std::fabs(seen.x - f->x) < 40.0f) return fight;
+    return cmds;
+  }
+  if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
+  if (ai_throw_at(side, skill, f, seen, &cmds)) return cmds;
+  // To the opponent (where it was seen).
+  const int col = nav_col(seen.x);
+  const int row = nav_standable(col, nav_row(seen.y)) ? nav_row(seen.y) : -1;
+  return ai_move_to(side, f, col, row);
+}
+
+}  // namespace
+
+int ai_rand(AiSide* side, int lo, int hi) { return rnd_ex(&side->rng, lo, hi); }
+
+bool ai_chance(AiSide* side, int per256) { return rnd_ex(&side->rng, 0, 255) < per256; }
+
+bool ai_best(AiSide* side, const AiSkill& skill) { return ai_chance(side, skill.best); }
+
+uint8_t ai_dir_bit(int dir) { return dir < 0 ? CMD_LEFT : (dir > 0 ? CMD_RIGHT : 0); }
+
+uint8_t ai_height_bits(AiHeight h) {
+  return h == AiHeight::high ? CMD_UP : (h == AiHeight::low ? CMD_DOWN : 0);
+}
+
+AiHeight ai_height_of_arm(float arm) {
+  if (arm < -20.0f) return AiHeight::high;
+  return arm > 20.0f ? AiHeight::low : AiHeight::level;
+}
+
+void ai_play_reset(uint32_t seed) {
+  for (int i = 0; i < 2; i++) {
+    play.side[i] = AiSide{};
+    play.side[i].rng = mix(seed, 0x5eed0u + static_cast<uint32_t>(i)) | 1u;
+  }
+}
+
+uint8_t ai_play_command(int fighter, const AiSkill& skill) {
+  AiSide& side = play.side[fighter & 1];
+  const Thing* f = game.player[fighter & 1];
+  const Thing* o = game.player[(fighter + 1) & 1];
+  ai_sight_record(&side.sight, f, o, game.game_ticks);
+  if (!f || f->dead || f->pose == POSE_VINTREL) {
+    side.planned = false;
+    side.strike_at = 0;
+    return 0;
+  }
+  return decide(&side, skill, f, o);
+}

@@ -1,0 +1,77 @@
+// The memory a computer player keeps for its fighter between ticks, and the
+// parts of its play that work on it: finding and following its way (move)
+// and fighting (fight). Used only inside the ai module.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ai/nav.h"
+#include "game/ai/play.h"
+#include "game/ai/sense.h"
+
+struct Thing;
+
+// Arm heights a player holds its guard or aims a strike at.
+enum class AiHeight : int8_t { high = -1, level = 0, low = 1 };
+
+struct AiSide {
+  uint32_t rng = 1;          // own random sequence (never the game's)
+  AiSight sight;             // the opponent and the flying swords as seen
+  // The way.
+  NavStep step;              // the move under way (planned on the floor, followed in the air)
+  int target_col = -1;       // where the plan leads (map cell)
+  int target_row = -1;       // -1: any standable row of the column
+  uint32_t planned_at = 0;   // match tick of the last plan
+  int plan_col = -1;         // the fighter's cell when the plan was made
+  int plan_row = -1;
+  bool planned = false;      // step holds a plan
+  bool backing = false;      // walking back for the run-up of a running jump ...
+  float run_up_edge = 0;     // ... that takes off at this x ...
+  int run_up_dir = 0;        // ... in this direction
+  // The fight.
+  AiHeight guard = AiHeight::level;  // height the guard is held at
+  AiHeight aim = AiHeight::level;    // height of the strike being prepared
+  uint32_t decide_at = 0;    // match tick at which the next tactical choice is made
+  uint32_t strike_at = 0;    // match tick at which the prepared strike is let go (0: none)
+  int8_t tactic = 0;         // what the fight is doing (AiTactic)
+  uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
+};
+
+// Random helpers on the side's own sequence.
+int ai_rand(AiSide* side, int lo, int hi);      // lo..hi inclusive
+bool ai_chance(AiSide* side, int per256);       // true per256 times in 256
+// True when the choice the skill makes this time is the best one.
+bool ai_best(AiSide* side, const AiSkill& skill);
+
+uint8_t ai_dir_bit(int dir);                    // CMD_LEFT, CMD_RIGHT or 0
+uint8_t ai_height_bits(AiHeight h);             // CMD_UP, CMD_DOWN or 0
+AiHeight ai_height_of_arm(float arm);           // the height an arm angle holds
+
+// Moving: the command bits that take the fighter toward the cell (col, row)
+// (row -1: any standable row of that column) through the active room.
+// Replans on the floor when the target changed or the plan is stale.
+uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row);
+// The command bits that keep the fighter going on its current plan (in the
+// air, or without a new target).
+uint8_t ai_move_follow(AiSide* side, const Thing* f);
+// Pressing toward dir keeps the fighter on its floor (it would not slide
+// off a ledge or into a liquid before it stops).
+bool ai_safe_step(const Thing* f, int dir);
+// The fighter stands at the edge of a ledge or before a liquid in direction
+// dir: stepping on would fall or drown.
+bool ai_edge_ahead(const Thing* f, int dir);
+
+// Fighting: the command bits for this tick when the fight is on (the
+// opponent is within reach of a strike or its strikes), else false.
+bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& seen,
+              uint8_t* cmds);
+// Guarding a flying sword: the arm height (and duck or jump) against a
+// sword coming at the fighter. False when nothing comes.
+bool ai_guard_flying(AiSide* side, const AiSkill& skill, const Thing* f, uint8_t* cmds);
+// A throw at the opponent is worth it and the line is clear: the command
+// bits to wind it up this tick (attack held, arm at the height that carries
+// the sword there).
+bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& seen, uint8_t* cmds);
+// A throw from where the fighter stands lands in the fountain whose cells
+// carry `fountain_param` (at about x = fountain_x): the bits to wind it up.
+bool ai_throw_into(AiSide* side, const Thing* f, int fountain_param, float fountain_x, uint8_t* cmds);

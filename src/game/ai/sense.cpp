@@ -1,0 +1,128 @@
+#include "game/ai/sense.h"
+
+#include <cmath>
+
+#include "game/match/game_state.h"
+
+namespace {
+
+constexpr float FLYING_SPEED_SQ = 0.5f;   // a loose sword this fast is dangerous (after its cooldown)
+constexpr float LYING_SPEED_SQ = 0.5f;    // a sword this slow can be picked up
+constexpr float SWORD_LEVEL_DY = 40.0f;   // loose swords farther above or below are out of reach
+constexpr float MINE_BLAST = 36.0f;       // a mine kills within 24 px and throws within 32
+constexpr float HAZARD_DX = 20.0f;        // a hazard this close across ...
+constexpr float HAZARD_ABOVE = 80.0f;     // ... and at most this far above falls on the player
+constexpr int THREAT_HORIZON = 40;        // ticks ahead a flying sword is followed
+
+bool coming_at(const Thing* s, const Thing* self) {
+  const float dx = self->x - s->x;
+  if (std::fabs(dx) < 8.0f) return std::fabs(self->y - 8.0f - s->y) < 24.0f;
+  return dx * s->vx > 0.0f;
+}
+
+bool dangerous(const Thing* s) {
+  return s->kind == ThingKind::sword && s->cooldown == 0 &&
+         s->vx * s->vx + s->vy * s->vy >= FLYING_SPEED_SQ;
+}
+
+}  // namespace
+
+void ai_sight_reset(AiSight* sight) { *sight = AiSight{}; }
+
+void ai_sight_record(AiSight* sight, const Thing* self, const Thing* o, uint32_t tick) {
+  AiSeen& s = sight->ring[tick % AI_SIGHT_RING];
+  s = AiSeen{};
+  s.tick = tick;
+  if (o && !o->dead) {
+    s.alive = true;
+    s.x = o->x;
+    s.y = o->y;
+    s.vx = o->vx;
+    s.vy = o->vy;
+    s.arm = o->arm;
+    s.arm_target = o->arm_target;
+    s.tip_x = o->tip_x;
+    s.tip_y = o->tip_y;
+    s.facing = o->facing;
+    s.unarmed = o->unarmed != 0;
+    s.on_floor = (o->bumped & BUMP_FLOOR) != 0;
+    s.pose = o->pose;
+    s.action = o->action;
+    s.state = o->state_fn;
+  }
+  if (!sight->any || tick < sight->first_tick) sight->first_tick = tick;
+  sight->any = true;
+  // Flying swords: remember when each was first seen coming.
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* t = thing_at(slot);
+    uint32_t& since = sight->sword_since[static_cast<std::size_t>(slot)];
+    if (self && t && dangerous(t) && coming_at(t, self)) {
+      if (since == 0) since = tick + 1;
+    } else {
+      since = 0;
+    }
+  }
+}
+
+const AiSeen& ai_sight_recall(const AiSight* sight, uint32_t tick, int delay) {
+  uint32_t want = delay > 0 && tick >= static_cast<uint32_t>(delay) ? tick - static_cast<uint32_t>(delay) : 0;
+  if (want < sight->first_tick) want = sight->first_tick;
+  if (want > tick) want = tick;
+  // A tick without a sight (the ring has a gap): the latest one stands in.
+  const AiSeen& s = sight->ring[want % AI_SIGHT_RING];
+  return s.tick == want ? s : sight->ring[tick % AI_SIGHT_RING];
+}
+
+bool ai_sense_flying_sword(const AiSight* sight, const Thing* self, uint32_t tick, int delay,
+                           AiThreat* out) {
+  int best = THREAT_HORIZON + 1;
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const uint32_t since = sight->sword_since[static_cast<std::size_t>(slot)];
+    if (since == 0 || tick + 1 < since + static_cast<uint32_t>(delay)) continue;
+    const Thing* s = thing_at(slot);
+    if (!s) continue;
+    const float dx = std::fabs(self->x - s->x);
+    const float speed = std::fabs(s->vx);
+    const int ticks = speed > 0.1f ? static_cast<int>(dx / speed) : (dx < 12.0f ? 0 : THREAT_HORIZON);
+    if (ticks < best) {
+      best = ticks;
+      *out = AiThreat{s->x, s->y, s->vx, s->vy, ticks};
+    }
+  }
+  return best <= THREAT_HORIZON;
+}
+
+const Thing* ai_sense_loose_sword(const Thing* self, float max_dx) {
+  const Thing* best = nullptr;
+  float best_d = max_dx;
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* s = thing_at(slot);
+    if (!s || s->kind != ThingKind::sword) continue;
+    if (thing_roomnum(s->x) != game.game_active_room) continue;
+    const bool slow = s->vx * s->vx + s->vy * s->vy <= LYING_SPEED_SQ;
+    if (!slow && s->cooldown == 0) continue;  // flying: not yet
+    const float d = std::fabs(s->x - self->x);
+    if (d < best_d && std::fabs(s->y - self->y) < SWORD_LEVEL_DY) {
+      best = s;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+bool ai_sense_floor_danger(float x, float y, int* away) {
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* t = thing_at(slot);
+    if (!t) continue;
+    const float dx = x - t->x, dy = y - t->y;
+    if (t->kind == ThingKind::mine && dx * dx + dy * dy < MINE_BLAST * MINE_BLAST) {
+      *away = dx < 0 ? -1 : 1;
+      return true;
+    }
+    if (t->kind == ThingKind::hazard && std::fabs(dx) < HAZARD_DX && dy > -8.0f && dy < HAZARD_ABOVE) {
+      *away = dx < 0 ? -1 : 1;
+      return true;
+    }
+  }
+  return false;
+}
