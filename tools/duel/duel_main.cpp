@@ -10,7 +10,8 @@
 //                    [--show EVERY] [--from TICK]
 //       one match; WHO is random, advance, easy, normal or hard. --show
 //       draws the active room as text every EVERY ticks (from tick --from);
-//       --show -1 draws the whole strip once.
+//       --show -1 draws the whole strip once, --show -2 the ways out of
+//       every cell of every room.
 //
 // Every match stops when it is over (its end countdown ran out) or after
 // --ticks match updates (36000, ten minutes, by default).
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/ai/nav.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game.h"
@@ -66,9 +68,22 @@ struct Result {
   int deaths[2];
 };
 
+// One fighter on one tick, for the account of a death.
+struct Glimpse {
+  int tick;
+  float x, y, vx, arm;
+  const char* state;
+  int facing, unarmed, cmds, dead;
+  unsigned action, events;
+};
+constexpr int GLIMPSES = 10;
+
 struct Watch {
   int every = 0;
   int from = 0;
+  bool deaths = false;                  // tell how every death came about
+  Glimpse last[GLIMPSES][2] = {};       // the last ticks, ring
+  int was_dead[2] = {0, 0};
   int room_lo = 1 << 30, room_hi = -1;  // active rooms the fight reached
   int lead_ticks[2] = {0, 0};           // ticks each fighter led
 };
@@ -131,12 +146,72 @@ void draw_map() {
   }
 }
 
+// For every room slot of the arena: which standable cells have a way out
+// through the right edge ('>'), the left edge ('<'), both ('*'), or neither
+// ('!'); in an end room a way to the pool counts for both.
+void draw_nav_map() {
+  Thing probe{};
+  probe.kind = ThingKind::fighter;
+  const int rooms = map_tiles_w() / MAPGEN_ROOM_W;
+  for (int slot = 0; slot < rooms; slot++) {
+    game.game_active_room = slot;
+    std::printf("slot %d\n", slot);
+    for (int r = 0; r < MAPGEN_ROOM_H; r++) {
+      std::printf("  |");
+      for (int c = 0; c < MAPGEN_ROOM_W; c++) {
+        const int col = slot * MAPGEN_ROOM_W + c;
+        if (!nav_standable(col, r)) {
+          std::putchar(cell_char(col, r) == '.' ? ' ' : cell_char(col, r));
+          continue;
+        }
+        probe.x = (static_cast<float>(col) + 0.5f) * static_cast<float>(tile_w());
+        probe.y = static_cast<float>((r + 1) * tile_h()) - 0.15f;
+        const bool pool = nav_plan(&probe, NAV_POOL, -1).move != NavMove::none;
+        const bool right = pool || nav_plan(&probe, (slot + 1) * MAPGEN_ROOM_W, -1).move != NavMove::none;
+        const bool left = pool || nav_plan(&probe, slot * MAPGEN_ROOM_W - 1, -1).move != NavMove::none;
+        std::putchar(right && left ? '*' : (right ? '>' : (left ? '<' : '!')));
+      }
+      std::printf("|\n");
+    }
+  }
+}
+
 void watch_tick(int tick, void* user) {
   Watch* w = static_cast<Watch*>(user);
   if (game.game_active_room < w->room_lo) w->room_lo = game.game_active_room;
   if (game.game_active_room > w->room_hi) w->room_hi = game.game_active_room;
   if (game.leader) w->lead_ticks[game.leader->owner & 1]++;
-  if (w->every < 0 && tick == 0) draw_map();
+  if (w->deaths) {
+    for (int i = 0; i < 2; i++) {
+      const Thing* f = game.player[i];
+      if (!f) continue;
+      w->last[tick % GLIMPSES][i] = Glimpse{tick, f->x, f->y, f->vx, f->arm, player_state_name(f->state_fn),
+                                            f->facing, f->unarmed, f->cmds, f->dead, f->action, f->events};
+    }
+    for (int i = 0; i < 2; i++) {
+      const Thing* f = game.player[i];
+      if (!f) continue;
+      if (f->dead && !w->was_dead[i]) {
+        std::printf("death of %c at tick %d (room %d, hidden %d, y %.0f):\n", 'A' + i, tick, game.game_active_room,
+                    f->hidden, f->y);
+        for (int k = GLIMPSES - 1; k >= 0; k--) {
+          const int t = tick - k;
+          if (t < 0) continue;
+          const Glimpse* g = w->last[t % GLIMPSES];
+          std::printf("  %5d", t);
+          for (int j = 0; j < 2; j++) {
+            std::printf(" | %c x %6.1f y %5.1f vx %5.2f %-6s f%+d arm %4.0f %s act %04x ev %06x c %02x", 'A' + j,
+                        g[j].x, g[j].y, g[j].vx, g[j].state, g[j].facing, g[j].arm, g[j].unarmed ? "u" : "s",
+                        g[j].action, g[j].events, g[j].cmds);
+          }
+          std::printf("\n");
+        }
+      }
+      w->was_dead[i] = f->dead != 0;
+    }
+  }
+  if (w->every == -1 && tick == 0) draw_map();
+  if (w->every == -2 && tick == 0) draw_nav_map();
   if (w->every > 0 && tick >= w->from && tick % w->every == 0) draw_room(tick);
 }
 
@@ -304,6 +379,8 @@ int main(int argc, char** argv) {
       if (!parse_who(v, &p[1])) return usage();
     } else if (std::strcmp(argv[i], "--show") == 0) {
       watch.every = std::atoi(v);
+    } else if (std::strcmp(argv[i], "--deaths") == 0) {
+      watch.deaths = std::atoi(v) != 0;
     } else if (std::strcmp(argv[i], "--from") == 0) {
       watch.from = std::atoi(v);
     } else {

@@ -18,9 +18,10 @@
 namespace {
 
 constexpr float FIGHT_RANGE = 80.0f;    // px between feet: within this the fight is on
-constexpr float SAME_LEVEL = 14.0f;     // px of feet height: blades and blows meet
-constexpr float STAB_RANGE = 36.0f;     // a stab from stance reaches this far (tip 23 px ahead, lunge ~12)
+constexpr float SAME_LEVEL = 24.0f;     // px of feet height: blades and blows may meet
+constexpr float STAB_RANGE = 34.0f;     // a stab from stance reaches this far (tip 23 px ahead, lunge ~12)
 constexpr float GUARD_POINT = 20.0f;    // a held point kills a fighter walking this close
+constexpr float STRIKE_TICKS = 5.0f;    // a stab reaches its full length this many ticks after the press
 constexpr float KICK_RANGE = 26.0f;     // a standing kick lands from this far
 constexpr float KICK_NEAREST = 12.0f;   // closer than this the bodies push apart
 constexpr float ARMS_APART = 30.0f;     // degrees: a point this far off the guard passes it
@@ -46,14 +47,18 @@ bool thrusting(const AiSeen& s) { return (s.action & ACT_THRUST) != 0; }
 
 float arm_of(AiHeight h) { return static_cast<float>(h) * ARM_FULL; }
 
-// The opponent's guard as the player reads it: where its arm goes (its
-// stick) for a good reader, where it is for the others.
-AiHeight read_guard(AiSide* side, const AiSkill& skill, const AiSeen& s) {
+// The opponent's guard as the player reads it, as the arm height of its
+// own that meets it (the hand heights of the two match): where the
+// opponent's arm goes (its stick) for a good reader, where it is for the
+// others. An opponent higher or lower (in the air) moves its guard with it.
+AiHeight read_guard(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s) {
+  float arm = s.arm;
   if (ai_best(side, skill)) {
     const float goes = s.arm_target * 10.0f;
-    return ai_height_of_arm(std::fabs(goes) > ARM_FULL ? goes : s.arm);
+    if (std::fabs(goes) > ARM_FULL) arm = goes;
   }
-  return ai_height_of_arm(s.arm);
+  const float hand_y = s.y + std::fmax(-ARM_FULL, std::fmin(ARM_FULL, arm)) / ARM_FULL * 5.0f;
+  return ai_height_of_arm((hand_y - f->y) * 8.0f);
 }
 
 // A height that passes a guard held at `guard`: the far one for a good
@@ -105,40 +110,61 @@ ThrowShot best_throw(const Thing* f, float tx, float ty, int fountain_param) {
   return best;
 }
 
-// Armed against armed on the same footing.
-uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, int dir) {
+// The opponent cannot meet a point right now: its own stab is coming back
+// or was blocked, it is stunned, winding up a throw, or turned away.
+bool open_to_strike(const AiSeen& s, int dir) {
+  if (s.state == player_anim_stun || s.state == player_anim_throw) return true;
+  if (s.action & (ACT_RETURNING | ACT_BLOCKED)) return true;
+  return s.facing != -dir;
+}
+
+// Armed against armed on the same footing. Out of reach: close in with the
+// guard at the opponent's height. In reach: hold the guard there, and
+// strike at another height when the opponent is open, or change height and
+// strike before it can follow.
+uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, float reach_dist,
+             int dir) {
   const uint32_t tick = game.game_ticks;
-  // Its point is coming: meet it at its height.
-  if (thrusting(s) && s.facing == -dir) {
-    const float tip_dy = s.tip_y - f->y;
-    side->guard = ai_height_of_arm(tip_dy * 8.0f);
+  const float judged = reach_dist + side->misjudge;
+  uint8_t turn = f->facing != dir ? ai_dir_bit(dir) : 0;
+  // Its point is coming: meet it at its height, and give ground.
+  if (thrusting(s) && s.facing == -dir && dist < STAB_RANGE + 16.0f) {
+    side->guard = ai_height_of_arm((s.tip_y - f->y) * 8.0f);
     side->strike_at = 0;
-    return ai_height_bits(side->guard);
+    return static_cast<uint8_t>(ai_height_bits(side->guard) | (dist < STAB_RANGE ? ai_dir_bit(-dir) : 0));
   }
-  const AiHeight theirs = read_guard(side, skill, s);
+  const AiHeight theirs = read_guard(side, skill, f, s);
+  const bool contact = (f->events & (EV_BLADES_LEVEL | EV_BLADES_CROSSED)) != 0;
+  // It is open and in reach: strike at once, away from its arm.
+  if (side->strike_at == 0 && judged <= STAB_RANGE && !contact && open_to_strike(s, dir) &&
+      tick >= side->decide_at && ai_best(side, skill)) {
+    side->aim = aim_past(side, skill, ai_height_of_arm((s.tip_y - f->y) * 8.0f));
+    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 10, 20));
+    return static_cast<uint8_t>(turn | ai_height_bits(side->aim) | CMD_ATTACK);
+  }
   if (side->strike_at == 0) {
-    // Hold the guard where theirs is, closing in to striking distance.
     side->guard = theirs;
-    uint8_t cmds = ai_height_bits(side->guard);
-    const float judged = dist + static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
-    if (judged > STAB_RANGE) return static_cast<uint8_t>(cmds | ai_dir_bit(dir));
+    const uint8_t guard = ai_height_bits(side->guard);
+    // Too close (the blades bind, a stab would be caught): step back.
+    if (contact || dist < GUARD_POINT) return static_cast<uint8_t>(guard | ai_dir_bit(-dir));
+    if (dist + side->misjudge > STAB_RANGE) return static_cast<uint8_t>(guard | ai_dir_bit(dir));
     if (tick >= side->decide_at) {
-      side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 2, 6));
+      // Prepare a strike: the arm goes off their guard, the point follows.
+      side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 2, 8));
       side->aim = aim_past(side, skill, theirs);
       side->strike_at = tick;
     }
-    if (f->facing != dir) cmds |= ai_dir_bit(dir);
-    return cmds;
+    return static_cast<uint8_t>(guard | turn);
   }
-  // A strike under way: the arm goes to the chosen height; the point goes
-  // in once it is far enough off their guard (or the moment has passed).
-  uint8_t cmds = ai_height_bits(side->aim);
-  if (f->facing != dir) cmds |= ai_dir_bit(dir);
+  // A strike under way: the point goes in once the arm is far enough off
+  // their guard (or the moment has passed).
+  uint8_t cmds = static_cast<uint8_t>(ai_height_bits(side->aim) | turn);
   const bool apart = std::fabs(f->arm - s.arm) >= ARMS_APART;
-  if (apart || tick > side->strike_at + 12) {
-    if (dist <= STAB_RANGE + 6.0f) cmds |= CMD_ATTACK;
+  if (apart || tick > side->strike_at + 10) {
+    if (judged <= STAB_RANGE + 4.0f && !contact) cmds |= CMD_ATTACK;
     side->strike_at = 0;
-    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 8, 20));
+    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 6, 18));
+    side->misjudge = static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
   }
   return cmds;
 }
@@ -147,11 +173,12 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
 // at the guard knocks the sword away. Strike from outside its kick.
 uint8_t against_unarmed(AiSide* side, const AiSkill& skill, const Thing* f, float dist, int dir) {
   uint8_t cmds = 0;
-  const float judged = dist + static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
+  const float judged = dist + side->misjudge;
   if (judged > STAB_RANGE) return ai_dir_bit(dir);
   if (f->facing != dir) cmds |= ai_dir_bit(dir);
   if (game.game_ticks >= side->decide_at) {
     side->decide_at = game.game_ticks + static_cast<uint32_t>(ai_rand(side, 6, 16));
+    side->misjudge = static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
     cmds |= CMD_ATTACK;
   }
   return cmds;
@@ -163,16 +190,17 @@ uint8_t against_unarmed(AiSide* side, const AiSkill& skill, const Thing* f, floa
 // past it.
 uint8_t brawl(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, int dir) {
   const uint32_t tick = game.game_ticks;
-  const AiHeight theirs = read_guard(side, skill, s);
+  const AiHeight theirs = read_guard(side, skill, f, s);
   const bool vs_sword = !s.unarmed;
   if (tick >= side->decide_at) {
     side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 4, 10));
+    side->misjudge = static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
     side->aim = vs_sword ? (ai_best(side, skill) ? theirs : aim_past(side, skill, theirs))
                          : aim_past(side, skill, theirs);
     side->guard = theirs;
   }
   uint8_t cmds = ai_height_bits(vs_sword ? side->aim : side->guard);
-  const float judged = dist + static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
+  const float judged = dist + side->misjudge;
   if (vs_sword && thrusting(s) && s.facing == -dir && dist < STAB_RANGE + 8.0f) {
     // Its point comes: out of the way (a raised or lowered stab passes a
     // crouch only when raised; jump over a level one).
@@ -201,12 +229,17 @@ uint8_t wind_up(AiSide* side, const Thing* f, const ThrowShot& shot, int dir) {
 bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& s,
               uint8_t* cmds) {
   if (!o || o->dead || !s.alive) return false;
-  // Where the opponent is now, as the player judges it from what it saw.
-  const float ox = s.x + s.vx * static_cast<float>(skill.reaction) * 0.5f;
+  // Where the opponent is now, as the player judges it from what it saw,
+  // and where it will be when a strike begun now arrives.
+  const float ox = s.x + s.vx * static_cast<float>(skill.reaction) * 0.75f;
   const float dx = ox - f->x;
   const float dist = std::fabs(dx);
   const int dir = dx < 0 ? -1 : 1;
-  if (dist > FIGHT_RANGE || std::fabs(s.y - f->y) > SAME_LEVEL) {
+  const float reach_dist = std::fabs(ox + s.vx * STRIKE_TICKS - f->x);
+  // The fight is on within striking distance, or where the fighter can
+  // walk up to the opponent on its floor; otherwise the way there is found.
+  const bool walkable = ai_floor_between(f, ox);
+  if (dist > FIGHT_RANGE || std::fabs(s.y - f->y) > SAME_LEVEL || (!walkable && dist > STAB_RANGE + 8.0f)) {
     side->strike_at = 0;
     return false;
   }
@@ -218,7 +251,7 @@ bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o
   }
   uint8_t c;
   if (armed(f) && !s.unarmed) {
-    c = duel(side, skill, f, s, dist, dir);
+    c = duel(side, skill, f, s, dist, reach_dist, dir);
   } else if (armed(f)) {
     c = against_unarmed(side, skill, f, dist, dir);
   } else {
@@ -228,7 +261,6 @@ bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o
   if ((c & CMD_LEFT) && !ai_safe_step(f, -1)) c &= static_cast<uint8_t>(~CMD_LEFT);
   if ((c & CMD_RIGHT) && !ai_safe_step(f, 1)) c &= static_cast<uint8_t>(~CMD_RIGHT);
   *cmds = c;
-  (void)GUARD_POINT;
   return true;
 }
 

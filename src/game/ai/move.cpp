@@ -32,15 +32,18 @@ bool tap(const Thing* f) { return !(f->cmds & CMD_JUMP); }
 // (where nav worked the jump out from).
 bool at_take_off(const Thing* f, int dir) {
   const float w = static_cast<float>(tile_w());
-  const float in_cell = f->x - static_cast<float>(nav_col(f->x)) * w;
+  const float in_cell = f->x - static_cast<float>(nav_fighter_col(f)) * w;
   const float edge = nav_take_off_margin(f->vx);
+  // Against a wall it cannot go further anyway.
+  const uint8_t wall = dir > 0 ? BUMP_WALL_RIGHT : BUMP_WALL_LEFT;
+  if ((f->bumped | f->bumped_old) & wall) return true;
   return dir > 0 ? in_cell > w - edge : in_cell < edge;
 }
 
 // The x of the far edge of the fighter's cell in direction dir.
 float cell_edge_x(const Thing* f, int dir) {
   const float w = static_cast<float>(tile_w());
-  return (static_cast<float>(nav_col(f->x)) + (dir > 0 ? 1.0f : 0.0f)) * w;
+  return (static_cast<float>(nav_fighter_col(f)) + (dir > 0 ? 1.0f : 0.0f)) * w;
 }
 
 uint8_t follow_floor(AiSide* side, const Thing* f, const NavStep& s) {
@@ -84,11 +87,21 @@ bool ai_safe_step(const Thing* f, int dir) {
   if (!on_floor(f)) return true;
   const float stop = STEP_LOOK + std::fabs(f->vx) * STOP_TICKS;
   const int col = nav_col(f->x + static_cast<float>(dir) * stop), row = nav_row(f->y);
-  return col == nav_col(f->x) || nav_standable(col, row);
+  return col == nav_fighter_col(f) || nav_standable(col, row);
+}
+
+bool ai_floor_between(const Thing* f, float x) {
+  const int row = nav_row(f->y);
+  const int from = nav_fighter_col(f), to = nav_col(x);
+  const int dir = to < from ? -1 : 1;
+  for (int c = from + dir; c != to + dir; c += dir) {
+    if (!nav_standable(c, row)) return false;
+  }
+  return true;
 }
 
 bool ai_edge_ahead(const Thing* f, int dir) {
-  const int col = nav_col(f->x), row = nav_row(f->y);
+  const int col = nav_fighter_col(f), row = nav_row(f->y);
   const int next = col + dir;
   if (!nav_standable(next, row)) return true;
   const TileCell* c = map_tile(next, row);
@@ -98,7 +111,7 @@ bool ai_edge_ahead(const Thing* f, int dir) {
 uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
   const uint32_t tick = game.game_ticks;
   if (on_floor(f)) {
-    const int here_col = nav_col(f->x), here_row = nav_row(f->y);
+    const int here_col = nav_fighter_col(f), here_row = nav_row(f->y);
     const bool moved = col != side->target_col || row != side->target_row || here_col != side->plan_col ||
                        here_row != side->plan_row;
     if (moved || !side->planned || tick >= side->planned_at + REPLAN_TICKS ||
@@ -109,12 +122,12 @@ uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
       side->plan_row = here_row;
       side->planned_at = tick;
       side->planned = true;
-      side->step = nav_plan(f, col, row);
+      side->step = col == AI_EXIT ? nav_plan_exit(f, f->goal_dir) : nav_plan(f, col, row);
       if (getenv("AIDBG")) fprintf(stderr, "t%u f%d at %d,%d -> %d,%d: move %d dir %d to %d,%d run %d\n", tick, f->owner, here_col, here_row, col, row, (int)side->step.move, side->step.dir, side->step.col, side->step.row, side->step.run_up);
-      if (side->step.move == NavMove::none && nav_col(f->x) != col) {
+      if (side->step.move == NavMove::none && col >= 0 && here_col != col) {
         // No way found: head that way, and stop short of a fall.
-        const int dir = col < nav_col(f->x) ? -1 : 1;
-        side->step = NavStep{NavMove::walk, dir, col, row, 0, false, col, row};
+        const int dir = col < here_col ? -1 : 1;
+        side->step = NavStep{NavMove::walk, dir, col, row, 0, false, col, row, false};
         if (ai_edge_ahead(f, dir)) side->step.move = NavMove::none;
       }
     }

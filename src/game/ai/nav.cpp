@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/fighters/movement.h"
+#include "game/match/game_state.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/world/map.h"
@@ -33,6 +34,7 @@ constexpr int COST_RUN_UP = 3;      // extra for a jump that needs a run-up
 // and from a run; climbs up to four rows.
 constexpr int JUMP_COLS = 5;
 constexpr int CLIMB_ROWS = 4;
+constexpr int WALL_KICK_ROWS = 3;   // a jump kicked off a wall aims this many rows up at most
 constexpr int RUN_UP_CELLS = 2;     // a running jump needs this many cells of floor behind
 constexpr int FLIGHT_TICKS = 100;   // a flight still in the air after this fails
 
@@ -48,6 +50,7 @@ struct Edge {
   bool run_up;
   int16_t aim_col;  // what the air control steers for (NavStep::aim_col, aim_row)
   int8_t aim_row;
+  bool wall_jumps;
 };
 
 // The moves of one room, worked out when the fight enters it.
@@ -70,9 +73,19 @@ struct Search {
   int heap_count = 0;
 };
 
+// Rows of a room's edge column from which a fighter entering there has a
+// way on through the room (to its far edge, or to the pool).
+struct Entries {
+  bool known = false;
+  uint32_t key = 0;      // room_key of the room they were found for
+  uint16_t rows = 0;     // bit r: row r leads on
+};
+
 struct Nav {
-  Graph graph;
+  Graph graph;           // the active room
+  Graph probe;           // a room the fight may enter next
   Search search;
+  std::array<std::array<Entries, 2>, MAX_ROOM_SLOTS> entries{};  // [room][goal_dir > 0]
 };
 Nav nav;
 
@@ -127,6 +140,7 @@ struct Landing {
   bool ok = false;
   int col = 0, row = 0;
   int ticks = 0;
+  bool walled = false;  // the flight met a wall on the way
 };
 
 // One movement step (horizontal, then vertical) with the game's collision
@@ -224,13 +238,15 @@ void flight_logic(Feet* f, const NavStep& step) {
 Landing fly(float x, float y, float vx, const NavStep& step) {
   Feet f{x, y, vx * JUMP_VX_KEEP, JUMP_VY};
   f.vy += FIGHTER_GRAVITY;
+  bool walled = false;
   for (int t = 1; t <= FLIGHT_TICKS; t++) {
     const int r = flight_step(&f);
-    if (r < 0) return {};
-    if (r > 0) return {true, cell_of(f.x, tile_w()), cell_of(f.y, tile_h()), t};
+    walled = walled || (f.bumped & BUMP_WALLS);
+    if (r < 0) return Landing{false, 0, 0, t, walled};
+    if (r > 0) return Landing{true, cell_of(f.x, tile_w()), cell_of(f.y, tile_h()), t, walled};
     flight_logic(&f, step);
   }
-  return {};
+  return Landing{false, 0, 0, FLIGHT_TICKS, walled};
 }
 
 // ---------------------------------------------------------------------------
@@ -256,9 +272,10 @@ int landing_row(int col, int row) {
 // Adds an edge, or lowers the cost of the one to the same cell.
 void add_edge(Graph* g, int from_first, int to, int cost, const NavStep& step) {
   if (to < 0) return;
-  const Edge edge{static_cast<int16_t>(to), static_cast<uint8_t>(std::min(cost, 255)), step.move,
-                  static_cast<int8_t>(step.dir), step.run_up, static_cast<int16_t>(step.aim_col),
-                  static_cast<int8_t>(step.aim_row)};
+  const Edge edge{static_cast<int16_t>(to),         static_cast<uint8_t>(std::min(cost, 255)),
+                  step.move,                        static_cast<int8_t>(step.dir),
+                  step.run_up,                      static_cast<int16_t>(step.aim_col),
+                  static_cast<int8_t>(step.aim_row), step.wall_jumps};
   for (int i = from_first; i < g->edge_count; i++) {
     Edge& e = g->edges[static_cast<std::size_t>(i)];
     if (e.to != to) continue;
@@ -285,13 +302,25 @@ void add_jumps(Graph* g, int first, int col, int row, int dir) {
   for (int k = 1; k <= JUMP_COLS; k++) {
     for (int fast = 0; fast <= (run_up ? 1 : 0); fast++) {
       // Steer for the column; the flight decides the row it comes down on.
-      NavStep step{NavMove::jump, dir, col + dir * k, row, 0, fast != 0, col + dir * k, -1};
+      NavStep step{NavMove::jump, dir, col + dir * k, row, 0, fast != 0, col + dir * k, -1, false};
       const float vx = fast ? NAV_RUNNING_TAKE_OFF : NAV_SLOW_TAKE_OFF;
       const float margin = nav_take_off_margin(vx);
       const float x = dir > 0 ? (static_cast<float>(col) + 1.0f) * tw - margin : static_cast<float>(col) * tw + margin;
       const Landing l = fly(x, feet_y, vx * static_cast<float>(dir), step);
-      if (!safe_landing(l) || (l.col == col && l.row == row)) continue;
-      add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, step.run_up), step);
+      if (safe_landing(l) && !(l.col == col && l.row == row)) {
+        add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, step.run_up), step);
+      }
+      if (!l.walled) continue;
+      // It met a wall: kicking off it may carry the fighter up onto the
+      // ledge beyond.
+      step.wall_jumps = true;
+      for (int up = 1; up <= WALL_KICK_ROWS; up++) {
+        step.aim_row = row - up;
+        if (!nav_standable(step.aim_col, step.aim_row)) continue;
+        const Landing w = fly(x, feet_y, vx * static_cast<float>(dir), step);
+        if (!safe_landing(w) || w.row >= row) continue;
+        add_edge(g, first, node_of(*g, w.col, w.row), flight_cost(w, step.run_up), step);
+      }
     }
   }
 }
@@ -308,7 +337,7 @@ void add_climbs(Graph* g, int first, int col, int row) {
       bool wall = false;
       for (int r = tr; r <= row; r++) wall = wall || solid(col - 1, r) || solid(col + 1, r);
       if (!wall) continue;
-      const NavStep step{NavMove::climb, dc, tc, tr, 0, false, tc, tr};
+      const NavStep step{NavMove::climb, dc, tc, tr, 0, false, tc, tr, true};
       const Landing l = fly((static_cast<float>(col) + 0.5f) * tw, feet_y, 0.0f, step);
       if (!safe_landing(l) || l.row >= row) continue;
       add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, false), step);
@@ -322,11 +351,11 @@ void add_edges(Graph* g, int col, int row) {
   for (int dir = -1; dir <= 1; dir += 2) {
     const int next = col + dir;
     if (nav_standable(next, row)) {
-      const NavStep step{NavMove::walk, dir, next, row, 0, false, next, row};
+      const NavStep step{NavMove::walk, dir, next, row, 0, false, next, row, false};
       add_edge(g, first, node_of(*g, next, row), COST_WALK + (mine_floor(next, row) ? COST_MINE_FLOOR : 0), step);
     } else if (open(next, row) || pool(next, row)) {
       const int land = landing_row(next, row);
-      const NavStep step{NavMove::drop, dir, next, land, 0, false, next, -1};
+      const NavStep step{NavMove::drop, dir, next, land, 0, false, next, -1, false};
       if (land >= 0) add_edge(g, first, node_of(*g, next, land), COST_DROP + (land - row), step);
     }
     add_jumps(g, first, col, row, dir);
@@ -345,30 +374,29 @@ uint32_t room_key(int first_col, int cols, int rows) {
   return h;
 }
 
-const Graph& graph_of_active_room() {
-  Graph& g = nav.graph;
-  const int room = game.game_active_room;
+// The moves of room `room` in `g`, built unless it already holds them.
+const Graph& graph_of_room(Graph* g, int room) {
   const int first_col = room * MAPGEN_ROOM_W - 1;
   const int rows = std::min(map_tiles_h(), MAX_ROWS);
   const uint32_t key = room_key(first_col, MAX_COLS, rows);
-  if (g.built && g.room == room && g.key == key) return g;
-  g.built = true;
-  g.room = room;
-  g.key = key;
-  g.first_col = first_col;
-  g.cols = MAX_COLS;
-  g.rows = rows;
-  g.edge_count = 0;
-  for (int c = 0; c < g.cols; c++) {
-    for (int r = 0; r < g.rows; r++) {
-      const int n = c * g.rows + r;
-      g.edge_start[static_cast<std::size_t>(n)] = static_cast<uint16_t>(g.edge_count);
+  if (g->built && g->room == room && g->key == key) return *g;
+  g->built = true;
+  g->room = room;
+  g->key = key;
+  g->first_col = first_col;
+  g->cols = MAX_COLS;
+  g->rows = rows;
+  g->edge_count = 0;
+  for (int c = 0; c < g->cols; c++) {
+    for (int r = 0; r < g->rows; r++) {
+      const int n = c * g->rows + r;
+      g->edge_start[static_cast<std::size_t>(n)] = static_cast<uint16_t>(g->edge_count);
       const int col = first_col + c;
-      if (nav_standable(col, r)) add_edges(&g, col, r);
+      if (nav_standable(col, r)) add_edges(g, col, r);
     }
   }
-  g.edge_start[static_cast<std::size_t>(g.cols * g.rows)] = static_cast<uint16_t>(g.edge_count);
-  return g;
+  g->edge_start[static_cast<std::size_t>(g->cols * g->rows)] = static_cast<uint16_t>(g->edge_count);
+  return *g;
 }
 
 // ---------------------------------------------------------------------------
@@ -408,9 +436,101 @@ int heap_pop() {
   return top;
 }
 
+// What a way leads to: a column and a set of its rows (bit r for row r),
+// or the pool (col NAV_POOL).
+struct Target {
+  int col;
+  uint16_t rows;
+};
+constexpr uint16_t ALL_ROWS = 0xffff;
+
+bool arrived(const Target& t, int col, int row) {
+  if (t.col == NAV_POOL) return pool(col, row);
+  return col == t.col && (t.rows >> row) & 1u;
+}
+
+// The first move of the cheapest way through g from (col, row) to t.
+NavStep search_way(const Graph& g, int col, int row, const Target& t) {
+  NavStep none;
+  Search& s = nav.search;
+  const int start = node_of(g, col, row);
+  if (start < 0) return none;
+  const int nodes = g.cols * g.rows;
+  std::fill_n(s.cost.begin(), nodes, UNREACHED);
+  s.cost[static_cast<std::size_t>(start)] = 0;
+  s.came_from[static_cast<std::size_t>(start)] = -1;
+  s.heap_count = 0;
+  heap_push(0, start);
+  while (s.heap_count > 0) {
+    const int v = heap_pop();
+    const int node = v & 1023, cost = v >> 10;
+    if (cost > s.cost[static_cast<std::size_t>(node)]) continue;
+    if (arrived(t, g.first_col + node / g.rows, node % g.rows)) {
+      if (node == start) return none;  // there already
+      NavStep step = s.first[static_cast<std::size_t>(node)];
+      step.cost = cost;
+      return step;
+    }
+    const int e0 = g.edge_start[static_cast<std::size_t>(node)];
+    const int e1 = g.edge_start[static_cast<std::size_t>(node) + 1];
+    for (int i = e0; i < e1; i++) {
+      const Edge& e = g.edges[static_cast<std::size_t>(i)];
+      const int total = cost + e.cost;
+      if (total >= s.cost[static_cast<std::size_t>(e.to)]) continue;
+      s.cost[static_cast<std::size_t>(e.to)] = total;
+      s.came_from[static_cast<std::size_t>(e.to)] = static_cast<int16_t>(node);
+      if (node == start) {
+        s.first[static_cast<std::size_t>(e.to)] =
+            NavStep{e.move, e.dir, g.first_col + e.to / g.rows, e.to % g.rows, 0, e.run_up, e.aim_col, e.aim_row,
+                    e.wall_jumps};
+      } else {
+        s.first[static_cast<std::size_t>(e.to)] = s.first[static_cast<std::size_t>(node)];
+      }
+      heap_push(total, e.to);
+    }
+  }
+  return none;
+}
+
+// The rows of room `room`'s near edge (entered going in direction dir)
+// from which a way leads on to its far edge or its pool.
+uint16_t entries_of(int room, int dir) {
+  if (room < 0 || room >= MAX_ROOM_SLOTS) return 0;
+  Entries& e = nav.entries[static_cast<std::size_t>(room)][dir > 0 ? 1 : 0];
+  const int first = room * MAPGEN_ROOM_W;
+  const uint32_t key = room_key(first - 1, MAX_COLS, std::min(map_tiles_h(), MAX_ROWS));
+  if (e.known && e.key == key) return e.rows;
+  e.known = true;
+  e.key = key;
+  e.rows = 0;
+  const Graph& g = graph_of_room(&nav.probe, room);
+  const int entry_col = dir > 0 ? first : first + MAPGEN_ROOM_W - 1;
+  const int exit_col = dir > 0 ? first + MAPGEN_ROOM_W : first - 1;
+  bool has_pool = false;
+  for (int c = first; c < first + MAPGEN_ROOM_W && !has_pool; c++) {
+    for (int r = 0; r < g.rows && !has_pool; r++) has_pool = pool(c, r);
+  }
+  const Target onward{has_pool ? NAV_POOL : exit_col, ALL_ROWS};
+  for (int r = 0; r < g.rows; r++) {
+    if (!nav_standable(entry_col, r)) continue;
+    if (pool(entry_col, r) || search_way(g, entry_col, r, onward).move != NavMove::none) {
+      e.rows = static_cast<uint16_t>(e.rows | (1u << r));
+    }
+  }
+  return e.rows;
+}
+
 }  // namespace
 
 int nav_col(float x) { return tile_w() > 0 ? cell_of(x, tile_w()) : -1; }
+
+int nav_fighter_col(const Thing* f) {
+  const int col = nav_col(f->x), row = nav_row(f->y);
+  if (!solid(col, row)) return col;
+  // Feet on the very edge of a wall cell: the cell it stands in is beside.
+  const int left = nav_col(f->x - 0.5f), right = nav_col(f->x + 0.5f);
+  return !solid(left, row) ? left : right;
+}
 int nav_row(float y) { return tile_h() > 0 ? cell_of(y, tile_h()) : -1; }
 
 bool nav_standable(int col, int row) { return open(col, row) && (pool(col, row) || solid(col, row + 1)); }
@@ -423,7 +543,7 @@ NavAir nav_air(float x, float y, float vx, float vy, uint8_t walls, int wall_jum
   NavAir a;
   const int tw = tile_w(), th = tile_h();
   const int row = cell_of(y, th);
-  if (step.move == NavMove::climb && step.aim_row >= 0 && row > step.aim_row) {
+  if (step.wall_jumps && step.aim_row >= 0 && row > step.aim_row) {
     // Up the wall: jump off it whenever the jump state allows, and lean
     // back into it in between.
     const bool right = pixel_solid(x + 8.0f, y - 4.0f), left = pixel_solid(x - 8.0f, y - 4.0f);
@@ -450,51 +570,29 @@ NavAir nav_air(float x, float y, float vx, float vy, uint8_t walls, int wall_jum
   return a;
 }
 
-void nav_forget() { nav.graph.built = false; }
+void nav_forget() {
+  nav.graph.built = false;
+  nav.probe.built = false;
+  for (auto& room : nav.entries) room = {};
+}
 
 NavStep nav_plan(const Thing* f, int target_col, int target_row) {
-  NavStep none;
-  if (!f || tile_w() <= 0 || tile_h() <= 0) return none;
-  const Graph& g = graph_of_active_room();
-  Search& s = nav.search;
-  const int start = node_of(g, nav_col(f->x), nav_row(f->y));
-  if (start < 0) return none;
-  const int nodes = g.cols * g.rows;
-  std::fill_n(s.cost.begin(), nodes, UNREACHED);
-  s.cost[static_cast<std::size_t>(start)] = 0;
-  s.came_from[static_cast<std::size_t>(start)] = -1;
-  s.heap_count = 0;
-  heap_push(0, start);
-  while (s.heap_count > 0) {
-    const int v = heap_pop();
-    const int node = v & 1023, cost = v >> 10;
-    if (cost > s.cost[static_cast<std::size_t>(node)]) continue;
-    const int col = g.first_col + node / g.rows, row = node % g.rows;
-    const bool arrived = target_col == NAV_POOL ? pool(col, row)
-                                                : col == target_col && (target_row < 0 || row == target_row);
-    if (arrived) {
-      if (node == start) return none;  // there already
-      NavStep step = s.first[static_cast<std::size_t>(node)];
-      step.cost = cost;
-      return step;
-    }
-    // A fighter standing somewhere the graph has no moves from (in the air
-    // over a cell, or on a cell it cannot stand on) gets none.
-    const int e0 = g.edge_start[static_cast<std::size_t>(node)], e1 = g.edge_start[static_cast<std::size_t>(node) + 1];
-    for (int i = e0; i < e1; i++) {
-      const Edge& e = g.edges[static_cast<std::size_t>(i)];
-      const int total = cost + e.cost;
-      if (total >= s.cost[static_cast<std::size_t>(e.to)]) continue;
-      s.cost[static_cast<std::size_t>(e.to)] = total;
-      s.came_from[static_cast<std::size_t>(e.to)] = static_cast<int16_t>(node);
-      if (node == start) {
-        s.first[static_cast<std::size_t>(e.to)] = NavStep{e.move,    e.dir,     g.first_col + e.to / g.rows,
-                                                          e.to % g.rows, 0,   e.run_up, e.aim_col, e.aim_row};
-      } else {
-        s.first[static_cast<std::size_t>(e.to)] = s.first[static_cast<std::size_t>(node)];
-      }
-      heap_push(total, e.to);
-    }
+  if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
+  const Graph& g = graph_of_room(&nav.graph, game.game_active_room);
+  Target t{target_col, target_row < 0 ? ALL_ROWS : static_cast<uint16_t>(1u << target_row)};
+  return search_way(g, nav_fighter_col(f), nav_row(f->y), t);
+}
+
+NavStep nav_plan_exit(const Thing* f, int dir) {
+  if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
+  const int room = game.game_active_room;
+  const int next = room + dir;
+  const int col = dir > 0 ? next * MAPGEN_ROOM_W : room * MAPGEN_ROOM_W - 1;
+  uint16_t rows = ALL_ROWS;
+  if (next >= 0 && next * MAPGEN_ROOM_W < map_tiles_w()) {
+    const uint16_t good = entries_of(next, dir);
+    if (good) rows = good;
   }
-  return none;
+  const Graph& g = graph_of_room(&nav.graph, room);
+  return search_way(g, nav_fighter_col(f), nav_row(f->y), Target{col, rows});
 }

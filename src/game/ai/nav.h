@@ -25,7 +25,7 @@ enum class NavMove : uint8_t {
   walk,    // step to the next cell along the floor
   drop,    // walk off the ledge and fall
   jump,    // take off from the far edge of the cell toward the end cell
-  climb,   // jump up against a wall and wall-jump up it
+  climb,   // jump where it stands, up against a wall and wall-jump up it
 };
 
 struct NavStep {
@@ -36,6 +36,7 @@ struct NavStep {
   bool run_up = false;   // jump: only with running speed at the take-off
   int aim_col = 0;       // jump, climb: the cell the air control steers for
   int aim_row = -1;      // (-1: the column, whatever row it comes down on)
+  bool wall_jumps = false;  // jump, climb: jump off walls on the way up to the aim row
 };
 
 // Take-off speeds the jumps are worked out for (px/tick): a jump from a
@@ -45,6 +46,8 @@ constexpr float NAV_RUNNING_TAKE_OFF = 1.8f;
 
 // The cell of a point (feet) and whether a fighter can stand there.
 int nav_col(float x);
+// The column a fighter stands in (its feet may rest on the edge of a wall).
+int nav_fighter_col(const Thing* fighter);
 int nav_row(float y);
 bool nav_standable(int col, int row);
 // A fighter there would drown or fall out of the map.
@@ -54,6 +57,9 @@ bool nav_deadly(int col, int row);
 // standable row of that column); target_col NAV_POOL: to the goal pool.
 constexpr int NAV_POOL = -1000;
 NavStep nav_plan(const Thing* fighter, int target_col, int target_row);
+// The first move of the cheapest way out of the active room in direction
+// dir, into a cell of the next room from which the way goes on through it.
+NavStep nav_plan_exit(const Thing* fighter, int dir);
 
 // Where a jump takes off: this close (px) to the far edge of its cell, for
 // a fighter moving at speed vx.

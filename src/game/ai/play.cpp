@@ -24,10 +24,14 @@ namespace {
 
 constexpr float SWORD_SEARCH = 96.0f;   // an unarmed fighter goes for a sword this close
 constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close (the duck picks up within 12)
-constexpr float HOP_RANGE = 48.0f;      // a leader jumps over a blocker this far ahead ...
-constexpr float HOP_NEAREST = 24.0f;    // ... taking off no nearer than this
-constexpr float BLOCKER_DY = 14.0f;     // a blocker on about the same footing
-constexpr uint32_t HOP_TICKS = 50;      // a run past the blocker is kept up this long
+constexpr float BLOCKER_RANGE = 90.0f;  // an opponent this far ahead of the leader blocks its way
+constexpr float BLOCKER_DY = 24.0f;     // ... on about the same footing
+constexpr float CHASER_RANGE = 48.0f;   // an opponent this close behind the leader is faced
+constexpr float HOP_FROM = 38.0f;       // a leader jumps over its blocker from this far ...
+constexpr float HOP_TO = 26.0f;         // ... to this far (its apex then passes over the blocker)
+constexpr int HOP_LOOK_AHEAD = 3;       // ticks ahead the distance is judged
+constexpr uint32_t HOP_TICKS = 70;      // a run past the blocker is kept up this long
+constexpr uint32_t HOP_RETHINK = 60;    // ticks between choices to run past or fight
 
 struct Play {
   AiSide side[2];
@@ -48,7 +52,7 @@ bool is_pool(const TileCell* c) { return c && (c->kind == TILE_VINTREL || c->kin
 
 // The leader's target: the goal pool when the fight is in an end room,
 // else the column just past the active room's edge on its goal side.
-void goal_cell(const Thing* f, int* col, int* row) {
+void goal_cell(int* col, int* row) {
   const int first = game.game_active_room * MAPGEN_ROOM_W;
   *row = -1;
   for (int c = first; c < first + MAPGEN_ROOM_W; c++) {
@@ -59,7 +63,7 @@ void goal_cell(const Thing* f, int* col, int* row) {
       }
     }
   }
-  *col = f->goal_dir > 0 ? first + MAPGEN_ROOM_W : first - 1;
+  *col = AI_EXIT;
 }
 
 // The opponent stands in the way on the leader's run: ahead, close, on
@@ -67,18 +71,24 @@ void goal_cell(const Thing* f, int* col, int* row) {
 bool blocker_ahead(const Thing* f, const AiSeen& s) {
   if (!s.alive) return false;
   const float ahead = (s.x - f->x) * static_cast<float>(f->goal_dir);
-  return ahead > 0.0f && ahead < HOP_RANGE && std::fabs(s.y - f->y) < BLOCKER_DY;
+  return ahead > -8.0f && ahead < BLOCKER_RANGE && std::fabs(s.y - f->y) < BLOCKER_DY;
 }
 
-// The leader presses on: a run and a jump over the blocker (landing on its
-// head knocks it down), then on toward the goal.
-uint8_t run_past(AiSide* side, const Thing* f, const AiSeen& s) {
+// The opponent comes at the leader's back, close enough to strike.
+bool chaser_behind(const Thing* f, const AiSeen& s) {
+  const float behind = (f->x - s.x) * static_cast<float>(f->goal_dir);
+  const bool at_me = s.facing == (f->x > s.x ? 1 : -1);
+  return behind > 0.0f && behind < CHASER_RANGE && at_me && std::fabs(s.y - f->y) < BLOCKER_DY;
+}
+
+// The leader presses on: a run and a jump over the blocker from where its
+// apex passes over it (landing on its head knocks it down), then on toward
+// the goal.
+uint8_t run_past(const Thing* f, const AiSeen& s) {
   uint8_t cmds = ai_dir_bit(f->goal_dir);
-  const float ahead = (s.x - f->x) * static_cast<float>(f->goal_dir);
-  if (on_floor(f) && ahead > HOP_NEAREST && ahead < HOP_RANGE && (game.game_ticks & 1) == 0) {
-    cmds |= CMD_JUMP;
-  }
-  (void)side;
+  const float closing = (f->vx - s.vx) * static_cast<float>(f->goal_dir);
+  const float ahead = (s.x - f->x) * static_cast<float>(f->goal_dir) - closing * HOP_LOOK_AHEAD;
+  if (on_floor(f) && ahead > HOP_TO && ahead < HOP_FROM && !(f->cmds & CMD_JUMP)) cmds |= CMD_JUMP;
   return cmds;
 }
 
@@ -148,15 +158,20 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
   }
   if (leader || !opponent_up || game_is_win_condition()) {
     if (opponent_up && blocker_ahead(f, seen) && !game_is_win_condition()) {
-      if (tick < side->hop_until) return run_past(side, f, seen);
-      if (tick >= side->decide_at && ai_chance(side, skill.press_on)) {
-        side->hop_until = tick + HOP_TICKS;
-        return run_past(side, f, seen);
+      // Run past it, or fight it; not into a strike it has begun.
+      const bool striking = seen.state == player_anim_stab || seen.state == player_anim_throw;
+      if (tick >= side->hop_decided + HOP_RETHINK && tick >= side->hop_until && !striking) {
+        side->hop_decided = tick;
+        if (ai_chance(side, skill.press_on)) side->hop_until = tick + HOP_TICKS;
       }
+      if (tick < side->hop_until && !striking) return run_past(f, seen);
+      if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
+    } else if (opponent_up && chaser_behind(f, seen) && !game_is_win_condition()) {
+      // Never a back to a blade close behind.
       if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
     }
     int col, row;
-    goal_cell(f, &col, &row);
+    goal_cell(&col, &row);
     return ai_move_to(side, f, col, row);
   }
   if (fetch_sword(side, f, &cmds)) {

@@ -33,8 +33,9 @@ struct AiSide {
   AiHeight aim = AiHeight::level;    // height of the strike being prepared
   uint32_t decide_at = 0;    // match tick at which the next tactical choice is made
   uint32_t strike_at = 0;    // match tick at which the prepared strike is let go (0: none)
-  int8_t tactic = 0;         // what the fight is doing (AiTactic)
+  float misjudge = 0;        // px its judgement of the distance is off by (drawn per strike)
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
+  uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
 };
 
 // Random helpers on the side's own sequence.
@@ -48,8 +49,10 @@ uint8_t ai_height_bits(AiHeight h);             // CMD_UP, CMD_DOWN or 0
 AiHeight ai_height_of_arm(float arm);           // the height an arm angle holds
 
 // Moving: the command bits that take the fighter toward the cell (col, row)
-// (row -1: any standable row of that column) through the active room.
+// (row -1: any standable row of that column) through the active room;
+// col NAV_POOL: to the goal pool, AI_EXIT: out of the room on its goal side.
 // Replans on the floor when the target changed or the plan is stale.
+constexpr int AI_EXIT = -2000;
 uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row);
 // The command bits that keep the fighter going on its current plan (in the
 // air, or without a new target).
@@ -57,6 +60,8 @@ uint8_t ai_move_follow(AiSide* side, const Thing* f);
 // Pressing toward dir keeps the fighter on its floor (it would not slide
 // off a ledge or into a liquid before it stops).
 bool ai_safe_step(const Thing* f, int dir);
+// The fighter's floor goes on without a wall or a gap to x.
+bool ai_floor_between(const Thing* f, float x);
 // The fighter stands at the edge of a ledge or before a liquid in direction
 // dir: stepping on would fall or drown.
 bool ai_edge_ahead(const Thing* f, int dir);
