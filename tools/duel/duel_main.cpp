@@ -82,6 +82,7 @@ struct Watch {
   int every = 0;
   int from = 0;
   bool deaths = false;                  // tell how every death came about
+  int trace_from = -1, trace_to = -1;   // one line per tick in this range
   Glimpse last[GLIMPSES][2] = {};       // the last ticks, ring
   int was_dead[2] = {0, 0};
   int room_lo = 1 << 30, room_hi = -1;  // active rooms the fight reached
@@ -181,6 +182,17 @@ void watch_tick(int tick, void* user) {
   if (game.game_active_room < w->room_lo) w->room_lo = game.game_active_room;
   if (game.game_active_room > w->room_hi) w->room_hi = game.game_active_room;
   if (game.leader) w->lead_ticks[game.leader->owner & 1]++;
+  if (tick >= w->trace_from && tick <= w->trace_to) {
+    std::printf("  %5d", tick);
+    for (int j = 0; j < 2; j++) {
+      const Thing* f = game.player[j];
+      if (!f) continue;
+      std::printf(" | %c x %6.1f y %5.1f v %5.2f %5.2f %-6s f%+d arm %4.0f %s act %04x c %02x", 'A' + j, f->x, f->y,
+                  f->vx, f->vy, player_state_name(f->state_fn), f->facing, f->arm, f->unarmed ? "u" : "s", f->action,
+                  f->cmds);
+    }
+    std::printf("\n");
+  }
   if (w->deaths) {
     for (int i = 0; i < 2; i++) {
       const Thing* f = game.player[i];
@@ -379,6 +391,8 @@ int main(int argc, char** argv) {
       if (!parse_who(v, &p[1])) return usage();
     } else if (std::strcmp(argv[i], "--show") == 0) {
       watch.every = std::atoi(v);
+    } else if (std::strcmp(argv[i], "--trace") == 0) {
+      std::sscanf(v, "%d-%d", &watch.trace_from, &watch.trace_to);
     } else if (std::strcmp(argv[i], "--deaths") == 0) {
       watch.deaths = std::atoi(v) != 0;
     } else if (std::strcmp(argv[i], "--from") == 0) {

@@ -77,10 +77,17 @@ struct ThrowShot {
   int ticks;
 };
 
-ThrowShot simulate_throw(const Thing* f, float arm, float tx, float ty, int fountain_param) {
-  const float dir_deg = (arm - (1.0f - std::fabs(arm) / ARM_FULL) * THROW_LIFT + 90.0f) * f->facing;
+// A throw from feet (fx, fy) facing `facing` (+1 right, -1 left) with the
+// arm at `arm`.
+struct Thrower {
+  float x, y;
+  int facing;
+};
+
+ThrowShot simulate_throw(const Thrower& f, float arm, float tx, float ty, int fountain_param) {
+  const float dir_deg = (arm - (1.0f - std::fabs(arm) / ARM_FULL) * THROW_LIFT + 90.0f) * static_cast<float>(f.facing);
   const float rad = dir_deg * 3.14159265f / 180.0f;
-  float x = f->x + f->facing * 6.0f, y = f->y + arm / ARM_FULL * 5.0f;
+  float x = f.x + static_cast<float>(f.facing) * 6.0f, y = f.y + arm / ARM_FULL * 5.0f;
   float vx = std::sin(rad) * THROW_SPEED_X, vy = -std::cos(rad) * THROW_SPEED_Y;
   for (int t = 1; t <= THROW_SIM_TICKS; t++) {
     vy += SWORD_GRAVITY;
@@ -101,7 +108,7 @@ ThrowShot simulate_throw(const Thing* f, float arm, float tx, float ty, int foun
 
 // The best of the three throw heights at a target; hits false when none
 // does.
-ThrowShot best_throw(const Thing* f, float tx, float ty, int fountain_param) {
+ThrowShot best_throw(const Thrower& f, float tx, float ty, int fountain_param) {
   ThrowShot best{0.0f, false, 0};
   for (const AiHeight h : {AiHeight::level, AiHeight::high, AiHeight::low}) {
     const ThrowShot s = simulate_throw(f, arm_of(h), tx, ty, fountain_param);
@@ -296,9 +303,7 @@ bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSee
   if (std::fabs(dx) < THROW_MIN || std::fabs(dx) > THROW_MAX) return false;
   // Where it will be when the sword arrives (its run goes on).
   const float lead = static_cast<float>(THROW_WINDUP + skill.reaction / 2) * s.vx;
-  Thing aimer = *f;
-  aimer.facing = static_cast<int8_t>(dir);
-  const ThrowShot shot = best_throw(&aimer, s.x + lead, s.y, 0);
+  const ThrowShot shot = best_throw(Thrower{f->x, f->y, dir}, s.x + lead, s.y, 0);
   if (!shot.hits) return false;
   // A good thrower throws only at a back or an unarmed fighter, who cannot
   // guard it; others throw whenever the line is clear.
@@ -311,10 +316,14 @@ bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSee
 bool ai_throw_into(AiSide* side, const Thing* f, int fountain_param, float fountain_x, uint8_t* cmds) {
   if (!armed(f) || busy(f) || !(f->bumped & BUMP_FLOOR)) return false;
   const int dir = fountain_x < f->x ? -1 : 1;
-  Thing aimer = *f;
-  aimer.facing = static_cast<int8_t>(dir);
-  const ThrowShot shot = best_throw(&aimer, 0.0f, 0.0f, fountain_param);
+  // The wind-up brakes the fighter to a stop: it must not slide off its floor.
+  if (!ai_safe_step(f, dir) || !ai_safe_step(f, f->vx < 0 ? -1 : 1)) return false;
+  const ThrowShot shot = best_throw(Thrower{f->x, f->y, dir}, 0.0f, 0.0f, fountain_param);
   if (!shot.hits) return false;
   *cmds = wind_up(side, f, shot, dir);
   return true;
+}
+
+bool ai_throw_lands(float x, float y, int facing, int fountain_param) {
+  return best_throw(Thrower{x, y, facing}, 0.0f, 0.0f, fountain_param).hits;
 }

@@ -109,23 +109,39 @@ bool fountain_cell(const Thing* f, int* param, int* col) {
   return false;
 }
 
+// The cell the fighter throws into its fountain from: the standable cell
+// nearest the fountain, with floor to spare on the fountain side (the
+// wind-up starts from a run), from which a throw lands.
+void find_throw_spot(AiSide* side, const Thing* f, int param, int fountain_col) {
+  side->spot_known = true;
+  const int dir = f->goal_dir;
+  const float tw = static_cast<float>(tile_w()), th = static_cast<float>(tile_h());
+  for (int c = fountain_col - dir; std::abs(c - fountain_col) < map_tiles_w(); c -= dir) {
+    for (int r = 0; r < map_tiles_h(); r++) {
+      if (!nav_standable(c, r) || !nav_standable(c + dir, r)) continue;
+      const float x = (static_cast<float>(c) + 0.5f) * tw, y = static_cast<float>(r + 1) * th - 0.15f;
+      if (!ai_throw_lands(x, y, dir, param)) continue;
+      side->spot_col = c;
+      side->spot_row = r;
+      return;
+    }
+  }
+}
+
 bool score_play(AiSide* side, const Thing* f, uint8_t* cmds) {
   if (arena_field(ArenaField::score_target) == 0 || f->unarmed) return false;
   int param, col;
   if (!fountain_cell(f, &param, &col)) return false;
+  if (!side->spot_known) find_throw_spot(side, f, param, col);
   const float fx = (static_cast<float>(col) + 0.5f) * static_cast<float>(tile_w());
   if (on_floor(f) && ai_throw_into(side, f, param, fx, cmds)) return true;
-  // Closer: the standing place nearest the fountain.
-  const int dir = f->goal_dir;
-  for (int c = col - dir; std::abs(c - col) < MAPGEN_ROOM_W; c -= dir) {
-    for (int r = 0; r < map_tiles_h(); r++) {
-      if (nav_standable(c, r)) {
-        *cmds = ai_move_to(side, f, c, r);
-        return true;
-      }
-    }
+  if (side->spot_col < 0) return false;
+  if (nav_fighter_col(f) == side->spot_col && nav_row(f->y) == side->spot_row) {
+    *cmds = 0;  // there: stand, and throw once steady
+    return true;
   }
-  return false;
+  *cmds = ai_move_to(side, f, side->spot_col, side->spot_row);
+  return true;
 }
 
 // An unarmed fighter with a sword lying near: to it, and crouch on it.

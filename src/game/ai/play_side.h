@@ -36,6 +36,10 @@ struct AiSide {
   float misjudge = 0;        // px its judgement of the distance is off by (drawn per strike)
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
   uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
+  // The score arena: where this side throws into the opponent's fountain
+  // from (a cell with floor to spare toward the fountain); found once.
+  bool spot_known = false;
+  int spot_col = -1, spot_row = -1;
 };
 
 // Random helpers on the side's own sequence.
@@ -80,3 +84,5 @@ bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSee
 // A throw from where the fighter stands lands in the fountain whose cells
 // carry `fountain_param` (at about x = fountain_x): the bits to wind it up.
 bool ai_throw_into(AiSide* side, const Thing* f, int fountain_param, float fountain_x, uint8_t* cmds);
+// A throw from feet at (x, y) facing `facing` can land in that fountain.
+bool ai_throw_lands(float x, float y, int facing, int fountain_param);
