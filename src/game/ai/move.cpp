@@ -74,8 +74,11 @@ uint8_t follow_floor(AiSide* side, const Thing* f, const NavStep& s) {
 
 // In the air: the air control nav planned the move with.
 uint8_t follow_air(const Thing* f, const NavStep& s) {
-  const NavAir a = nav_air(f->x, f->y, f->vx, f->vy, f->bumped | f->bumped_old,
-                           f->state_fn == player_anim_jump ? f->state_c : 0, s);
+  const bool jumping = f->state_fn == player_anim_jump;
+  // Sliding down a wall it does not mean to climb: the slide clings, so let
+  // go of it (down lets the fighter slide off).
+  if (jumping && f->stage && !s.wall_jumps) return CMD_DOWN;
+  const NavAir a = nav_air(f->x, f->y, f->vx, f->vy, f->bumped | f->bumped_old, jumping ? f->state_c : 0, s);
   uint8_t cmds = ai_dir_bit(a.axis);
   if (a.jump && !(f->cmds & CMD_JUMP)) cmds |= CMD_JUMP;
   return cmds;

@@ -22,6 +22,7 @@
 
 namespace {
 
+constexpr float TELEPORTED = 24.0f;     // px moved in one tick: the fighter was put elsewhere
 constexpr float SWORD_SEARCH = 96.0f;   // an unarmed fighter goes for a sword this close
 constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close (the duck picks up within 12)
 constexpr float BLOCKER_RANGE = 90.0f;  // an opponent this far ahead of the leader blocks its way
@@ -92,58 +93,6 @@ uint8_t run_past(const Thing* f, const AiSeen& s) {
   return cmds;
 }
 
-// The score arena: an armed fighter goes to where a throw lands in the
-// opponent's fountain (the one on its goal side) and throws.
-bool fountain_cell(const Thing* f, int* param, int* col) {
-  const int p = f->goal_dir > 0 ? 1 : 2;
-  for (int c = 0; c < map_tiles_w(); c++) {
-    for (int r = 0; r < map_tiles_h(); r++) {
-      const TileCell* cell = map_tile(c, r);
-      if (cell && cell->kind == TILE_FOUNTAIN && cell->param == p) {
-        *param = p;
-        *col = c;
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// The cell the fighter throws into its fountain from: the standable cell
-// nearest the fountain, with floor to spare on the fountain side (the
-// wind-up starts from a run), from which a throw lands.
-void find_throw_spot(AiSide* side, const Thing* f, int param, int fountain_col) {
-  side->spot_known = true;
-  const int dir = f->goal_dir;
-  const float tw = static_cast<float>(tile_w()), th = static_cast<float>(tile_h());
-  for (int c = fountain_col - dir; std::abs(c - fountain_col) < map_tiles_w(); c -= dir) {
-    for (int r = 0; r < map_tiles_h(); r++) {
-      if (!nav_standable(c, r) || !nav_standable(c + dir, r)) continue;
-      const float x = (static_cast<float>(c) + 0.5f) * tw, y = static_cast<float>(r + 1) * th - 0.15f;
-      if (!ai_throw_lands(x, y, dir, param)) continue;
-      side->spot_col = c;
-      side->spot_row = r;
-      return;
-    }
-  }
-}
-
-bool score_play(AiSide* side, const Thing* f, uint8_t* cmds) {
-  if (arena_field(ArenaField::score_target) == 0 || f->unarmed) return false;
-  int param, col;
-  if (!fountain_cell(f, &param, &col)) return false;
-  if (!side->spot_known) find_throw_spot(side, f, param, col);
-  const float fx = (static_cast<float>(col) + 0.5f) * static_cast<float>(tile_w());
-  if (on_floor(f) && ai_throw_into(side, f, param, fx, cmds)) return true;
-  if (side->spot_col < 0) return false;
-  if (nav_fighter_col(f) == side->spot_col && nav_row(f->y) == side->spot_row) {
-    *cmds = 0;  // there: stand, and throw once steady
-    return true;
-  }
-  *cmds = ai_move_to(side, f, side->spot_col, side->spot_row);
-  return true;
-}
-
 // An unarmed fighter with a sword lying near: to it, and crouch on it.
 bool fetch_sword(AiSide* side, const Thing* f, uint8_t* cmds) {
   if (!f->unarmed) return false;
@@ -168,10 +117,7 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
   if (on_floor(f) && ai_sense_floor_danger(f->x, f->y, &away)) return ai_dir_bit(away);
   const bool leader = game.leader == f;
   const bool opponent_up = o && !o->dead && seen.alive;
-  if (score_play(side, f, &cmds)) {
-    if (!opponent_up || !ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
-    return cmds;
-  }
+  if (ai_score_play(side, skill, f, o, seen, &cmds)) return cmds;
   if (leader || !opponent_up || game_is_win_condition()) {
     if (opponent_up && blocker_ahead(f, seen) && !game_is_win_condition()) {
       // Run past it, or fight it; not into a strike it has begun.
@@ -240,5 +186,10 @@ uint8_t ai_play_command(int fighter, const AiSkill& skill) {
     side.strike_at = 0;
     return 0;
   }
+  // Put elsewhere since the last tick (a respawn ahead of the leader): the
+  // plan is stale.
+  if (side.last_tick + 1 != game.game_ticks || std::fabs(f->x - side.last_x) > TELEPORTED) side.planned = false;
+  side.last_tick = game.game_ticks;
+  side.last_x = f->x;
   return decide(&side, skill, f, o);
 }

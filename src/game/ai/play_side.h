@@ -3,9 +3,11 @@
 // and fighting (fight). Used only inside the ai module.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/ai/nav.h"
+#include "game/world/mapgen.h"
 #include "game/ai/play.h"
 #include "game/ai/sense.h"
 
@@ -36,10 +38,12 @@ struct AiSide {
   float misjudge = 0;        // px its judgement of the distance is off by (drawn per strike)
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
   uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
-  // The score arena: where this side throws into the opponent's fountain
-  // from (a cell with floor to spare toward the fountain); found once.
-  bool spot_known = false;
-  int spot_col = -1, spot_row = -1;
+  // The score arena: the cells of the room (bit c of row r: column c of the
+  // room) a throw into the opponent's fountain lands from; found once a room.
+  int throws_room = -1;
+  std::array<uint64_t, MAPGEN_ROOM_H> throws{};
+  uint32_t last_tick = 0;    // match tick of the last command
+  float last_x = 0;          // the fighter's x then (a jump means it was put elsewhere)
 };
 
 // Random helpers on the side's own sequence.
@@ -86,3 +90,8 @@ bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSee
 bool ai_throw_into(AiSide* side, const Thing* f, int fountain_param, float fountain_x, uint8_t* cmds);
 // A throw from feet at (x, y) facing `facing` can land in that fountain.
 bool ai_throw_lands(float x, float y, int facing, int fountain_param);
+
+// The score arena (a score target is set): the command bits for this tick.
+// False in other arenas.
+bool ai_score_play(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& seen,
+                   uint8_t* cmds);
