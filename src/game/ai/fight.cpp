@@ -20,7 +20,9 @@ namespace {
 constexpr float FIGHT_RANGE = 80.0f;    // px between feet: within this the fight is on
 constexpr float SAME_LEVEL = 24.0f;     // px of feet height: blades and blows may meet
 constexpr float STAB_RANGE = 34.0f;     // a stab from stance reaches this far (tip 23 px ahead, lunge ~12)
-constexpr float GUARD_POINT = 20.0f;    // a held point kills a fighter walking this close
+constexpr float BIND_RANGE = 26.0f;     // closer than this the blades bind
+constexpr float HOLD_RANGE = 44.0f;     // px: just outside the opponent's reach, waiting for an opening
+constexpr uint32_t STRIKE_PATIENCE = 10; // ticks a prepared strike waits for the arm to get off their guard
 constexpr float STRIKE_TICKS = 5.0f;    // a stab reaches its full length this many ticks after the press
 constexpr float KICK_RANGE = 26.0f;     // a standing kick lands from this far
 constexpr float KICK_NEAREST = 12.0f;   // closer than this the bodies push apart
@@ -125,15 +127,20 @@ bool open_to_strike(const AiSeen& s, int dir) {
   return s.facing != -dir;
 }
 
-// Armed against armed on the same footing. Out of reach: close in with the
-// guard at the opponent's height. In reach: hold the guard there, and
-// strike at another height when the opponent is open, or change height and
-// strike before it can follow.
+// Armed against armed on the same footing.
+//
+// Distances between the feet: a stab begun from about 34 px reaches the
+// body (its point goes 23 px ahead of the feet, the lunge carries ~10 px).
+// Closer than 26 px the hands are within 14 px and level blades bind (a
+// stab begun in a bind is always caught); closer than 19 px a held point
+// is inside the other's body, and whoever closes at more than 0.25 px/tick
+// onto a point at another height dies on it. So: close in with the guard at
+// the opponent's height, keep to the striking band, and strike from there
+// at another height than its guard, at once when it is open.
 uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, float reach_dist,
              int dir) {
   const uint32_t tick = game.game_ticks;
-  const float judged = reach_dist + side->misjudge;
-  uint8_t turn = f->facing != dir ? ai_dir_bit(dir) : 0;
+  const uint8_t turn = f->facing != dir ? ai_dir_bit(dir) : 0;
   // Its point is coming: meet it at its height, and give ground.
   if (thrusting(s) && s.facing == -dir && dist < STAB_RANGE + 16.0f) {
     side->guard = ai_height_of_arm((s.tip_y - f->y) * 8.0f);
@@ -141,39 +148,57 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
     return static_cast<uint8_t>(ai_height_bits(side->guard) | (dist < STAB_RANGE ? ai_dir_bit(-dir) : 0));
   }
   const AiHeight theirs = read_guard(side, skill, f, s);
-  const bool contact = (f->events & (EV_BLADES_LEVEL | EV_BLADES_CROSSED)) != 0;
-  // It is open and in reach: strike at once, away from its arm.
-  if (side->strike_at == 0 && judged <= STAB_RANGE && !contact && open_to_strike(s, dir) &&
-      tick >= side->decide_at && ai_best(side, skill)) {
-    side->aim = aim_past(side, skill, ai_height_of_arm((s.tip_y - f->y) * 8.0f));
-    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 10, 20));
-    return static_cast<uint8_t>(turn | ai_height_bits(side->aim) | CMD_ATTACK);
+  const float judged = reach_dist + side->misjudge;
+  const bool in_band = judged <= STAB_RANGE && dist >= BIND_RANGE;
+  const bool running = f->state_fn == player_anim_run;
+  if (side->strike_at != 0) {
+    // A strike under way: the arm goes off their guard, the point goes in
+    // once it is far enough off (or the moment has passed).
+    uint8_t cmds = static_cast<uint8_t>(ai_height_bits(side->aim) | turn);
+    const float their_arm = arm_of(theirs);
+    const bool apart = std::fabs(f->arm - their_arm) >= ARMS_APART;
+    if (tick > side->strike_at + STRIKE_PATIENCE || !in_band) {
+      side->strike_at = 0;
+    } else if (apart && !running) {
+      cmds |= CMD_ATTACK;
+      side->strike_at = 0;
+      side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 4, 12));
+      side->misjudge = static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
+    }
+    return cmds;
   }
-  if (side->strike_at == 0) {
-    side->guard = theirs;
-    const uint8_t guard = ai_height_bits(side->guard);
-    // Too close (the blades bind, a stab would be caught): step back.
-    if (contact || dist < GUARD_POINT) return static_cast<uint8_t>(guard | ai_dir_bit(-dir));
-    if (dist + side->misjudge > STAB_RANGE) return static_cast<uint8_t>(guard | ai_dir_bit(dir));
-    if (tick >= side->decide_at) {
-      // Prepare a strike: the arm goes off their guard, the point follows.
-      side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 2, 8));
-      side->aim = aim_past(side, skill, theirs);
-      side->strike_at = tick;
+  side->guard = theirs;
+  const uint8_t guard = ai_height_bits(side->guard);
+  if (dist < BIND_RANGE) {
+    // Too close to strike (the blades bind): step back to the band, not
+    // into its point.
+    return static_cast<uint8_t>(guard | ai_dir_bit(-dir));
+  }
+  if (!in_band) {
+    // Out of reach: close in to just outside its reach and wait there for
+    // an opening (its strike coming back, a stun, a throw); step in when
+    // one comes or patience runs out.
+    const bool open = open_to_strike(s, dir);
+    if (dist > HOLD_RANGE || open) {
+      side->wait_since = tick;
+      return static_cast<uint8_t>(guard | ai_dir_bit(dir));
+    }
+    if (tick - side->wait_since > static_cast<uint32_t>(side->patience)) {
+      return static_cast<uint8_t>(guard | ai_dir_bit(dir));
     }
     return static_cast<uint8_t>(guard | turn);
   }
-  // A strike under way: the point goes in once the arm is far enough off
-  // their guard (or the moment has passed).
-  uint8_t cmds = static_cast<uint8_t>(ai_height_bits(side->aim) | turn);
-  const bool apart = std::fabs(f->arm - s.arm) >= ARMS_APART;
-  if (apart || tick > side->strike_at + 10) {
-    if (judged <= STAB_RANGE + 4.0f && !contact) cmds |= CMD_ATTACK;
-    side->strike_at = 0;
-    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 6, 18));
-    side->misjudge = static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
+  side->wait_since = tick;
+  // In the band: stand (a press while running would throw), and strike.
+  if (tick < side->decide_at) return static_cast<uint8_t>(guard | turn);
+  if (open_to_strike(s, dir) && ai_best(side, skill) && !running) {
+    side->aim = aim_past(side, skill, ai_height_of_arm((s.tip_y - f->y) * 8.0f));
+    side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 6, 16));
+    return static_cast<uint8_t>(turn | ai_height_bits(side->aim) | CMD_ATTACK);
   }
-  return cmds;
+  side->aim = aim_past(side, skill, theirs);
+  side->strike_at = tick;
+  return static_cast<uint8_t>(turn | ai_height_bits(side->aim));
 }
 
 // Armed against an unarmed opponent: it cannot guard a blade, but its kick
@@ -264,6 +289,8 @@ bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o
   } else {
     c = brawl(side, skill, f, s, dist, dir);
   }
+  // An armed fighter's attack in the air throws the sword: only on purpose.
+  if (armed(f) && !(f->bumped & BUMP_FLOOR)) c &= static_cast<uint8_t>(~CMD_ATTACK);
   // Never off a ledge or into a liquid while fighting.
   if ((c & CMD_LEFT) && !ai_safe_step(f, -1)) c &= static_cast<uint8_t>(~CMD_LEFT);
   if ((c & CMD_RIGHT) && !ai_safe_step(f, 1)) c &= static_cast<uint8_t>(~CMD_RIGHT);
@@ -305,10 +332,12 @@ bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSee
   const float lead = static_cast<float>(THROW_WINDUP + skill.reaction / 2) * s.vx;
   const ThrowShot shot = best_throw(Thrower{f->x, f->y, dir}, s.x + lead, s.y, 0);
   if (!shot.hits) return false;
-  // A good thrower throws only at a back or an unarmed fighter, who cannot
-  // guard it; others throw whenever the line is clear.
-  const bool guarded = !s.unarmed && s.facing == -dir;
-  if (guarded && ai_best(side, skill)) return false;
+  // A sword thrown at a guard is lost: throw at a back, an unarmed fighter
+  // or one busy with its own strike; a careless thrower sometimes throws
+  // anyway.
+  const bool open = s.unarmed || s.facing != -dir || s.state == player_anim_stun ||
+                    (s.action & (ACT_RETURNING | ACT_BLOCKED));
+  if (!open && (ai_best(side, skill) || !ai_chance(side, 16))) return false;
   *cmds = wind_up(side, f, shot, dir);
   return true;
 }

@@ -22,8 +22,11 @@
 
 namespace {
 
+constexpr int LEADER_PATIENCE = 20;     // ticks a leader waits outside its blocker's reach
+constexpr int BLOCKER_PATIENCE = 90;    // ... and anyone else
 constexpr float TELEPORTED = 24.0f;     // px moved in one tick: the fighter was put elsewhere
-constexpr float SWORD_SEARCH = 96.0f;   // an unarmed fighter goes for a sword this close
+constexpr float SWORD_SEARCH = 240.0f;  // an unarmed fighter goes for a sword this close
+constexpr uint32_t SKIP_SWORD_TICKS = 120;  // a sword without a way to it is left this long
 constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close (the duck picks up within 12)
 constexpr float BLOCKER_RANGE = 90.0f;  // an opponent this far ahead of the leader blocks its way
 constexpr float BLOCKER_DY = 24.0f;     // ... on about the same footing
@@ -93,21 +96,30 @@ uint8_t run_past(const Thing* f, const AiSeen& s) {
   return cmds;
 }
 
-// An unarmed fighter with a sword lying near: to it, and crouch on it.
+// An unarmed fighter with a sword lying in the room: to it, and crouch on
+// it. A sword it finds no way to is left alone for a while.
 bool fetch_sword(AiSide* side, const Thing* f, uint8_t* cmds) {
   if (!f->unarmed) return false;
   const Thing* s = ai_sense_loose_sword(f, SWORD_SEARCH);
   if (!s) return false;
+  if (s->slot == side->skip_sword && game.game_ticks < side->skip_sword_until) return false;
   if (std::fabs(s->x - f->x) < PICK_UP_DX && on_floor(f)) {
     *cmds = static_cast<uint8_t>(CMD_DOWN | ((game.game_ticks & 3) == 0 ? CMD_JUMP : 0));
     return true;
   }
   *cmds = ai_move_to(side, f, nav_col(s->x), -1);
+  if (on_floor(f) && side->step.move == NavMove::none && std::fabs(s->x - f->x) >= PICK_UP_DX) {
+    side->skip_sword = s->slot;
+    side->skip_sword_until = game.game_ticks + SKIP_SWORD_TICKS;
+    return false;
+  }
   return true;
 }
 
 uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o) {
   const uint32_t tick = game.game_ticks;
+  // A leader has somewhere to be: it waits less for an opening.
+  side->patience = game.leader == f ? LEADER_PATIENCE : BLOCKER_PATIENCE;
   const AiSeen& seen = ai_sight_recall(&side->sight, tick, skill.reaction);
   uint8_t cmds = 0;
   // A throw being wound up goes on to its release.
@@ -132,6 +144,8 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
       // Never a back to a blade close behind.
       if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
     }
+    // A sword is worth a detour before the next blocker.
+    if (!game_is_win_condition() && fetch_sword(side, f, &cmds)) return cmds;
     int col, row;
     goal_cell(&col, &row);
     return ai_move_to(side, f, col, row);

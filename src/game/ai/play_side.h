@@ -36,12 +36,16 @@ struct AiSide {
   uint32_t decide_at = 0;    // match tick at which the next tactical choice is made
   uint32_t strike_at = 0;    // match tick at which the prepared strike is let go (0: none)
   float misjudge = 0;        // px its judgement of the distance is off by (drawn per strike)
+  uint32_t wait_since = 0;   // match tick the fighter began waiting outside the opponent's reach
+  int patience = 0;          // ticks it waits there for an opening before stepping in
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
   uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
   // The score arena: the cells of the room (bit c of row r: column c of the
   // room) a throw into the opponent's fountain lands from; found once a room.
   int throws_room = -1;
   std::array<uint64_t, MAPGEN_ROOM_H> throws{};
+  int skip_sword = 0;        // slot of a loose sword there is no way to ...
+  uint32_t skip_sword_until = 0;  // ... left alone until this tick
   uint32_t last_tick = 0;    // match tick of the last command
   float last_x = 0;          // the fighter's x then (a jump means it was put elsewhere)
 };

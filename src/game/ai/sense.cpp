@@ -8,7 +8,6 @@ namespace {
 
 constexpr float FLYING_SPEED_SQ = 0.5f;   // a loose sword this fast is dangerous (after its cooldown)
 constexpr float LYING_SPEED_SQ = 0.5f;    // a sword this slow can be picked up
-constexpr float SWORD_LEVEL_DY = 40.0f;   // loose swords farther above or below are out of reach
 constexpr float MINE_BLAST = 36.0f;       // a mine kills within 24 px and throws within 32
 constexpr float HAZARD_DX = 20.0f;        // a hazard this close across ...
 constexpr float HAZARD_ABOVE = 80.0f;     // ... and at most this far above falls on the player
@@ -101,8 +100,9 @@ const Thing* ai_sense_loose_sword(const Thing* self, float max_dx) {
     if (thing_roomnum(s->x) != game.game_active_room) continue;
     const bool slow = s->vx * s->vx + s->vy * s->vy <= LYING_SPEED_SQ;
     if (!slow && s->cooldown == 0) continue;  // flying: not yet
-    const float d = std::fabs(s->x - self->x);
-    if (d < best_d && std::fabs(s->y - self->y) < SWORD_LEVEL_DY) {
+    // Climbing costs more than walking: height counts double.
+    const float d = std::fabs(s->x - self->x) + 2.0f * std::fabs(s->y - self->y);
+    if (d < best_d) {
       best = s;
       best_d = d;
     }
