@@ -149,7 +149,8 @@ void draw_map() {
 
 // For every room slot of the arena: which standable cells have a way out
 // through the right edge ('>'), the left edge ('<'), both ('*'), or neither
-// ('!'); in an end room a way to the pool counts for both.
+// ('!'), into a cell of the next room from which the way goes on; in an end
+// room a way to the pool counts for both.
 void draw_nav_map() {
   Thing probe{};
   probe.kind = ThingKind::fighter;
@@ -168,8 +169,8 @@ void draw_nav_map() {
         probe.x = (static_cast<float>(col) + 0.5f) * static_cast<float>(tile_w());
         probe.y = static_cast<float>((r + 1) * tile_h()) - 0.15f;
         const bool pool = nav_plan(&probe, NAV_POOL, -1).move != NavMove::none;
-        const bool right = pool || nav_plan(&probe, (slot + 1) * MAPGEN_ROOM_W, -1).move != NavMove::none;
-        const bool left = pool || nav_plan(&probe, slot * MAPGEN_ROOM_W - 1, -1).move != NavMove::none;
+        const bool right = pool || nav_plan_exit(&probe, 1).move != NavMove::none;
+        const bool left = pool || nav_plan_exit(&probe, -1).move != NavMove::none;
         std::putchar(right && left ? '*' : (right ? '>' : (left ? '<' : '!')));
       }
       std::printf("|\n");

@@ -130,7 +130,7 @@ uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
       if (side->step.move == NavMove::none && col >= 0 && here_col != col) {
         // No way found: head that way, and stop short of a fall.
         const int dir = col < here_col ? -1 : 1;
-        side->step = NavStep{NavMove::walk, dir, col, row, 0, false, col, row, false};
+        side->step = NavStep{NavMove::walk, dir, col, row, 0, false, col, row, false, false};
         if (ai_edge_ahead(f, dir)) side->step.move = NavMove::none;
       }
     }

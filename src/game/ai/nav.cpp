@@ -51,6 +51,7 @@ struct Edge {
   int16_t aim_col;  // what the air control steers for (NavStep::aim_col, aim_row)
   int8_t aim_row;
   bool wall_jumps;
+  bool cross;
 };
 
 // The moves of one room, worked out when the fight enters it.
@@ -275,7 +276,8 @@ void add_edge(Graph* g, int from_first, int to, int cost, const NavStep& step) {
   const Edge edge{static_cast<int16_t>(to),         static_cast<uint8_t>(std::min(cost, 255)),
                   step.move,                        static_cast<int8_t>(step.dir),
                   step.run_up,                      static_cast<int16_t>(step.aim_col),
-                  static_cast<int8_t>(step.aim_row), step.wall_jumps};
+                  static_cast<int8_t>(step.aim_row), step.wall_jumps,
+                  step.cross};
   for (int i = from_first; i < g->edge_count; i++) {
     Edge& e = g->edges[static_cast<std::size_t>(i)];
     if (e.to != to) continue;
@@ -302,7 +304,7 @@ void add_jumps(Graph* g, int first, int col, int row, int dir) {
   for (int k = 1; k <= JUMP_COLS; k++) {
     for (int fast = 0; fast <= (run_up ? 1 : 0); fast++) {
       // Steer for the column; the flight decides the row it comes down on.
-      NavStep step{NavMove::jump, dir, col + dir * k, row, 0, fast != 0, col + dir * k, -1, false};
+      NavStep step{NavMove::jump, dir, col + dir * k, row, 0, fast != 0, col + dir * k, -1, false, false};
       const float vx = fast ? NAV_RUNNING_TAKE_OFF : NAV_SLOW_TAKE_OFF;
       const float margin = nav_take_off_margin(vx);
       const float x = dir > 0 ? (static_cast<float>(col) + 1.0f) * tw - margin : static_cast<float>(col) * tw + margin;
@@ -317,9 +319,12 @@ void add_jumps(Graph* g, int first, int col, int row, int dir) {
       for (int up = 1; up <= WALL_KICK_ROWS; up++) {
         step.aim_row = row - up;
         if (!nav_standable(step.aim_col, step.aim_row)) continue;
-        const Landing w = fly(x, feet_y, vx * static_cast<float>(dir), step);
-        if (!safe_landing(w) || w.row >= row) continue;
-        add_edge(g, first, node_of(*g, w.col, w.row), flight_cost(w, step.run_up), step);
+        for (int cross = 0; cross <= 1; cross++) {
+          step.cross = cross != 0;
+          const Landing w = fly(x, feet_y, vx * static_cast<float>(dir), step);
+          if (!safe_landing(w) || w.row >= row) continue;
+          add_edge(g, first, node_of(*g, w.col, w.row), flight_cost(w, step.run_up), step);
+        }
       }
     }
   }
@@ -337,10 +342,12 @@ void add_climbs(Graph* g, int first, int col, int row) {
       bool wall = false;
       for (int r = tr; r <= row; r++) wall = wall || solid(col - 1, r) || solid(col + 1, r);
       if (!wall) continue;
-      const NavStep step{NavMove::climb, dc, tc, tr, 0, false, tc, tr, true};
-      const Landing l = fly((static_cast<float>(col) + 0.5f) * tw, feet_y, 0.0f, step);
-      if (!safe_landing(l) || l.row >= row) continue;
-      add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, false), step);
+      for (int cross = 0; cross <= 1; cross++) {
+        const NavStep step{NavMove::climb, dc, tc, tr, 0, false, tc, tr, true, cross != 0};
+        const Landing l = fly((static_cast<float>(col) + 0.5f) * tw, feet_y, 0.0f, step);
+        if (!safe_landing(l) || l.row >= row) continue;
+        add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, false), step);
+      }
     }
   }
 }
@@ -351,11 +358,11 @@ void add_edges(Graph* g, int col, int row) {
   for (int dir = -1; dir <= 1; dir += 2) {
     const int next = col + dir;
     if (nav_standable(next, row)) {
-      const NavStep step{NavMove::walk, dir, next, row, 0, false, next, row, false};
+      const NavStep step{NavMove::walk, dir, next, row, 0, false, next, row, false, false};
       add_edge(g, first, node_of(*g, next, row), COST_WALK + (mine_floor(next, row) ? COST_MINE_FLOOR : 0), step);
     } else if (open(next, row) || pool(next, row)) {
       const int land = landing_row(next, row);
-      const NavStep step{NavMove::drop, dir, next, land, 0, false, next, -1, false};
+      const NavStep step{NavMove::drop, dir, next, land, 0, false, next, -1, false, false};
       if (land >= 0) add_edge(g, first, node_of(*g, next, land), COST_DROP + (land - row), step);
     }
     add_jumps(g, first, col, row, dir);
@@ -481,8 +488,8 @@ NavStep search_way(const Graph& g, int col, int row, const Target& t) {
       s.came_from[static_cast<std::size_t>(e.to)] = static_cast<int16_t>(node);
       if (node == start) {
         s.first[static_cast<std::size_t>(e.to)] =
-            NavStep{e.move, e.dir, g.first_col + e.to / g.rows, e.to % g.rows, 0, e.run_up, e.aim_col, e.aim_row,
-                    e.wall_jumps};
+            NavStep{e.move,    e.dir,       g.first_col + e.to / g.rows, e.to % g.rows, 0, e.run_up,
+                    e.aim_col, e.aim_row,   e.wall_jumps,                e.cross};
       } else {
         s.first[static_cast<std::size_t>(e.to)] = s.first[static_cast<std::size_t>(node)];
       }
@@ -544,13 +551,18 @@ NavAir nav_air(float x, float y, float vx, float vy, uint8_t walls, int wall_jum
   const int tw = tile_w(), th = tile_h();
   const int row = cell_of(y, th);
   if (step.wall_jumps && step.aim_row >= 0 && row > step.aim_row) {
-    // Up the wall: jump off it whenever the jump state allows, and lean
-    // back into it in between.
+    // Up the walls: jump off a wall whenever the jump state allows; in
+    // between keep going across to the other wall, or lean into the one
+    // beside, or make for the aim.
     const bool right = pixel_solid(x + 8.0f, y - 4.0f), left = pixel_solid(x - 8.0f, y - 4.0f);
     a.jump = (walls & BUMP_WALLS) || ((right || left) && wall_jumps < MAX_WALL_JUMPS);
-    if (right != left) a.axis = right ? 1 : -1;
-    else if (right && left) a.axis = vx > 0 ? 1 : -1;
-    else a.axis = static_cast<int>(std::copysign(1.0f, static_cast<float>(step.aim_col * tw + tw / 2) - x));
+    if (step.cross && std::fabs(vx) > 0.5f) {
+      a.axis = vx > 0 ? 1 : -1;
+    } else if (right != left) {
+      a.axis = right ? 1 : -1;
+    } else {
+      a.axis = static_cast<int>(std::copysign(1.0f, static_cast<float>(step.aim_col * tw + tw / 2) - x));
+    }
     return a;
   }
   // Steer so that the feet come down over the landing column's centre

@@ -36,7 +36,9 @@ struct NavStep {
   bool run_up = false;   // jump: only with running speed at the take-off
   int aim_col = 0;       // jump, climb: the cell the air control steers for
   int aim_row = -1;      // (-1: the column, whatever row it comes down on)
-  bool wall_jumps = false;  // jump, climb: jump off walls on the way up to the aim row
+  bool wall_jumps = false;  // jump, climb: jump off walls on the way up to the aim row ...
+  bool cross = false;       // ... going across to the other wall after each (a wide shaft),
+                            // rather than leaning back into the one it left
 };
 
 // Take-off speeds the jumps are worked out for (px/tick): a jump from a
