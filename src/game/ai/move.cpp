@@ -20,8 +20,9 @@ namespace {
 constexpr uint32_t REPLAN_TICKS = 8;    // a plan is made again at least this often on the floor
 constexpr float STEP_LOOK = 6.0f;       // a step is safe when the floor goes on this far ...
 constexpr float STOP_TICKS = 6.0f;      // ... plus the distance the fighter slides to a stop
-constexpr float RUNNING_SPEED = 1.5f;   // px/tick: fast enough for a running jump
-constexpr float RUN_UP_PX = 28.0f;      // back off this far from the take-off edge to run up
+constexpr float RUNNING_SPEED = 1.6f;   // px/tick: fast enough for a running jump
+constexpr float RUN_UP_PX = 40.0f;      // back off this far from the take-off edge to run up ...
+constexpr uint32_t RUN_UP_TICKS = 40;   // ... for at most this long
 
 bool on_floor(const Thing* f) { return f->bumped & BUMP_FLOOR; }
 
@@ -47,10 +48,11 @@ float cell_edge_x(const Thing* f, int dir) {
 }
 
 uint8_t follow_floor(AiSide* side, const Thing* f, const NavStep& s) {
-  if (s.move == NavMove::jump && s.run_up && std::fabs(f->vx) < RUNNING_SPEED &&
+  if (s.move == NavMove::jump && s.run_up && std::fabs(f->vx) < RUNNING_SPEED && !side->run_up_refused &&
       (cell_edge_x(f, s.dir) - f->x) * static_cast<float>(s.dir) < RUN_UP_PX - 8.0f) {
     // Too slow for this jump: back off for a run-up.
     side->backing = true;
+    side->backing_since = game.game_ticks;
     side->run_up_edge = cell_edge_x(f, s.dir);
     side->run_up_dir = s.dir;
     return ai_dir_bit(-s.dir);
@@ -121,6 +123,7 @@ uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
         side->step.move == NavMove::none) {
       side->target_col = col;
       side->target_row = row;
+      if (here_col != side->plan_col || here_row != side->plan_row) side->run_up_refused = false;
       side->plan_col = here_col;
       side->plan_row = here_row;
       side->planned_at = tick;
@@ -141,9 +144,13 @@ uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
 uint8_t ai_move_follow(AiSide* side, const Thing* f) {
   if (!side->planned) return 0;
   if (side->backing && on_floor(f)) {
+    // Back off for the run-up, unless something stops it (a ledge, a wall,
+    // the room's edge): then the jump goes from where it is.
     const float back = (side->run_up_edge - f->x) * static_cast<float>(side->run_up_dir);
-    if (back < RUN_UP_PX && !ai_edge_ahead(f, -side->run_up_dir)) return ai_dir_bit(-side->run_up_dir);
+    const bool stuck = game.game_ticks > side->backing_since + RUN_UP_TICKS;
+    if (back < RUN_UP_PX && !stuck && !ai_edge_ahead(f, -side->run_up_dir)) return ai_dir_bit(-side->run_up_dir);
     side->backing = false;
+    side->run_up_refused = stuck;
     return ai_dir_bit(side->run_up_dir);
   }
   return on_floor(f) ? follow_floor(side, f, side->step) : follow_air(f, side->step);

@@ -25,17 +25,17 @@ static_assert(MAX_NODES < 1024, "nodes are packed into 10 bits of a heap entry")
 
 // Move costs, in about four ticks each (walking a tile takes eight).
 constexpr int COST_WALK = 2;
-constexpr int COST_MINE_FLOOR = 6;  // extra for a step onto a mine tile: it goes off under the feet
+constexpr int COST_MINE_FLOOR = 3;  // extra for a step onto a mine tile: it goes off under the feet (later)
 constexpr int COST_DROP = 3;
 constexpr int COST_FLIGHT_BASE = 2; // a jump or climb: this plus its ticks in the air / 4
-constexpr int COST_RUN_UP = 3;      // extra for a jump that needs a run-up
+constexpr int COST_RUN_UP = 8;      // extra for a jump that needs a run-up
 
 // The flights tried from every cell: toward columns 1..5 away, from a walk
 // and from a run; climbs up to four rows.
 constexpr int JUMP_COLS = 5;
 constexpr int CLIMB_ROWS = 4;
 constexpr int WALL_KICK_ROWS = 3;   // a jump kicked off a wall aims this many rows up at most
-constexpr int RUN_UP_CELLS = 2;     // a running jump needs this many cells of floor behind
+constexpr int RUN_UP_CELLS = 3;     // a running jump needs this many cells of floor behind
 constexpr int FLIGHT_TICKS = 100;   // a flight still in the air after this fails
 
 // Air control (the jump state's numbers).

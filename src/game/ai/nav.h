@@ -44,7 +44,7 @@ struct NavStep {
 // Take-off speeds the jumps are worked out for (px/tick): a jump from a
 // walk, and a running jump (the run state's top speed is 2.1).
 constexpr float NAV_SLOW_TAKE_OFF = 0.8f;
-constexpr float NAV_RUNNING_TAKE_OFF = 1.8f;
+constexpr float NAV_RUNNING_TAKE_OFF = 1.7f;
 
 // The cell of a point (feet) and whether a fighter can stand there.
 int nav_col(float x);

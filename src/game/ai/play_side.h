@@ -30,6 +30,8 @@ struct AiSide {
   bool backing = false;      // walking back for the run-up of a running jump ...
   float run_up_edge = 0;     // ... that takes off at this x ...
   int run_up_dir = 0;        // ... in this direction
+  uint32_t backing_since = 0;  // match tick the backing began
+  bool run_up_refused = false; // the last run-up was stopped short: jump from here
   // The fight.
   AiHeight guard = AiHeight::level;  // height the guard is held at
   AiHeight aim = AiHeight::level;    // height of the strike being prepared
