@@ -18,14 +18,12 @@
 namespace {
 
 constexpr float FIGHT_RANGE = 80.0f;    // px between feet: within this the fight is on
-constexpr float SAME_LEVEL = 24.0f;     // px of feet height: blades and blows may meet
+constexpr float SAME_LEVEL = 12.0f;     // px of feet height: blades and blows can meet (a stab is ±5 px)
 constexpr float STAB_RANGE = 34.0f;     // a stab from stance reaches this far (tip 23 px ahead, lunge ~12)
-constexpr float BIND_RANGE = 26.0f;     // closer than this the blades bind
-constexpr float HOLD_RANGE = 44.0f;     // px: just outside the opponent's reach, waiting for an opening
 constexpr uint32_t STRIKE_PATIENCE = 10; // ticks a prepared strike waits for the arm to get off their guard
 constexpr float STRIKE_TICKS = 5.0f;    // a stab reaches its full length this many ticks after the press
-constexpr float KICK_RANGE = 26.0f;     // a standing kick lands from this far
-constexpr float KICK_NEAREST = 12.0f;   // closer than this the bodies push apart
+constexpr float LUNGE_PX = 22.0f;       // a stab or kick carries the fighter about this far
+constexpr float SLIDE_SPEED = 0.4f;     // px/tick: a fighter this fast slides on when it lets go
 constexpr float ARMS_APART = 30.0f;     // degrees: a point this far off the guard passes it
 constexpr float ARM_FULL = 40.0f;       // arm held high or low
 constexpr float THROW_MIN = 56.0f;      // closer than this a stab is the better strike
@@ -127,7 +125,21 @@ bool open_to_strike(const AiSeen& s, int dir) {
   return s.facing != -dir;
 }
 
-// Armed against armed on the same footing.
+// The distances of a fight between two of a kind (feet to feet, px).
+struct Reach {
+  float strike;  // a strike begun from this far reaches the body
+  float near;    // closer than this a strike is caught or smothered
+  float hold;    // just outside the opponent's reach, waiting for an opening
+};
+// Blades: a stab begun from about 34 px reaches the body (its point goes 23
+// px ahead of the feet, the lunge carries ~10 px); closer than 26 px the
+// hands are within 14 px and level blades bind.
+constexpr Reach BLADES = {34.0f, 26.0f, 44.0f};
+// Fists and feet: a standing kick lands from about 26 px (the foot goes 16
+// px ahead, the lunge ~10 px); closer than 12 the bodies push apart.
+constexpr Reach FISTS = {26.0f, 12.0f, 36.0f};
+
+// Two of a kind on the same footing (both armed, or both unarmed).
 //
 // Distances between the feet: a stab begun from about 34 px reaches the
 // body (its point goes 23 px ahead of the feet, the lunge carries ~10 px).
@@ -138,18 +150,19 @@ bool open_to_strike(const AiSeen& s, int dir) {
 // the opponent's height, keep to the striking band, and strike from there
 // at another height than its guard, at once when it is open.
 uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, float reach_dist,
-             int dir) {
+             int dir, const Reach& r) {
   const uint32_t tick = game.game_ticks;
   const uint8_t turn = f->facing != dir ? ai_dir_bit(dir) : 0;
-  // Its point is coming: meet it at its height, and give ground.
-  if (thrusting(s) && s.facing == -dir && dist < STAB_RANGE + 16.0f) {
+  // Its point (fist, foot) is coming: meet it at its height, and give
+  // ground.
+  if (thrusting(s) && s.facing == -dir && dist < r.strike + 16.0f) {
     side->guard = ai_height_of_arm((s.tip_y - f->y) * 8.0f);
     side->strike_at = 0;
-    return static_cast<uint8_t>(ai_height_bits(side->guard) | (dist < STAB_RANGE ? ai_dir_bit(-dir) : 0));
+    return static_cast<uint8_t>(ai_height_bits(side->guard) | (dist < r.strike ? ai_dir_bit(-dir) : 0));
   }
   const AiHeight theirs = read_guard(side, skill, f, s);
   const float judged = reach_dist + side->misjudge;
-  const bool in_band = judged <= STAB_RANGE && dist >= BIND_RANGE;
+  const bool in_band = judged <= r.strike && dist >= r.near;
   const bool running = f->state_fn == player_anim_run;
   if (side->strike_at != 0) {
     // A strike under way: the arm goes off their guard, the point goes in
@@ -169,7 +182,7 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
   }
   side->guard = theirs;
   const uint8_t guard = ai_height_bits(side->guard);
-  if (dist < BIND_RANGE) {
+  if (dist < r.near) {
     // Too close to strike (the blades bind): step back to the band, not
     // into its point.
     return static_cast<uint8_t>(guard | ai_dir_bit(-dir));
@@ -179,7 +192,7 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
     // an opening (its strike coming back, a stun, a throw); step in when
     // one comes or patience runs out.
     const bool open = open_to_strike(s, dir);
-    if (dist > HOLD_RANGE || open) {
+    if (dist > r.hold || open) {
       side->wait_since = tick;
       return static_cast<uint8_t>(guard | ai_dir_bit(dir));
     }
@@ -216,33 +229,27 @@ uint8_t against_unarmed(AiSide* side, const AiSkill& skill, const Thing* f, floa
   return cmds;
 }
 
-// Unarmed: kicks and punches. The opponent's guard (its arm, armed or not)
-// catches a blow at its hand height; a guarded kick disarms an armed
-// opponent, so against a sword the kick goes at the guard, against fists
-// past it.
-uint8_t brawl(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, int dir) {
+// Unarmed against a sword: a blow caught by its guard knocks the sword out
+// of its hand, so the kick goes at the guard's height, from outside the
+// point's reach where it can; and out of the way of its stab.
+uint8_t against_sword(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s, float dist, int dir) {
   const uint32_t tick = game.game_ticks;
   const AiHeight theirs = read_guard(side, skill, f, s);
-  const bool vs_sword = !s.unarmed;
+  if (thrusting(s) && s.facing == -dir && dist < STAB_RANGE + 8.0f) {
+    // Its point comes: back, and under a raised one.
+    return static_cast<uint8_t>(ai_dir_bit(-dir) | (s.tip_y < f->y - 3.0f ? CMD_DOWN : 0));
+  }
   if (tick >= side->decide_at) {
     side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 4, 10));
     side->misjudge = static_cast<float>(ai_rand(side, -100, 100)) * skill.aim_error / 100.0f;
-    side->aim = vs_sword ? (ai_best(side, skill) ? theirs : aim_past(side, skill, theirs))
-                         : aim_past(side, skill, theirs);
-    side->guard = theirs;
+    side->aim = ai_best(side, skill) ? theirs : aim_past(side, skill, theirs);
   }
-  uint8_t cmds = ai_height_bits(vs_sword ? side->aim : side->guard);
+  uint8_t cmds = ai_height_bits(side->aim);
   const float judged = dist + side->misjudge;
-  if (vs_sword && thrusting(s) && s.facing == -dir && dist < STAB_RANGE + 8.0f) {
-    // Its point comes: out of the way (a raised or lowered stab passes a
-    // crouch only when raised; jump over a level one).
-    return static_cast<uint8_t>(ai_dir_bit(-dir) | (s.tip_y < f->y - 3.0f ? CMD_DOWN : 0));
-  }
-  if (judged > KICK_RANGE) return static_cast<uint8_t>(cmds | ai_dir_bit(dir));
-  if (dist < KICK_NEAREST) cmds |= ai_dir_bit(-dir);  // room to swing
+  if (judged > FISTS.strike) return static_cast<uint8_t>(cmds | ai_dir_bit(dir));
   if (f->facing != dir) cmds |= ai_dir_bit(dir);
-  const bool ready = std::fabs(f->arm - arm_of(vs_sword ? side->aim : side->aim)) < 12.0f;
-  if ((ready || ai_chance(side, 64)) && (tick & 1) == 0) cmds |= CMD_ATTACK;
+  const bool ready = std::fabs(f->arm - arm_of(side->aim)) < 12.0f;
+  if ((ready || ai_chance(side, 64)) && !(f->cmds & CMD_ATTACK)) cmds |= CMD_ATTACK;
   return cmds;
 }
 
@@ -283,19 +290,38 @@ bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o
   }
   uint8_t c;
   if (armed(f) && !s.unarmed) {
-    c = duel(side, skill, f, s, dist, reach_dist, dir);
+    c = duel(side, skill, f, s, dist, reach_dist, dir, BLADES);
   } else if (armed(f)) {
     c = against_unarmed(side, skill, f, dist, dir);
   } else {
-    c = brawl(side, skill, f, s, dist, dir);
+    c = s.unarmed ? duel(side, skill, f, s, dist, reach_dist, dir, FISTS) : against_sword(side, skill, f, s, dist, dir);
   }
+  *cmds = ai_keep_footing(f, c);
+  return true;
+}
+
+uint8_t ai_keep_footing(const Thing* f, uint8_t c) {
+  const bool floor = (f->bumped & BUMP_FLOOR) != 0;
   // An armed fighter's attack in the air throws the sword: only on purpose.
-  if (armed(f) && !(f->bumped & BUMP_FLOOR)) c &= static_cast<uint8_t>(~CMD_ATTACK);
-  // Never off a ledge or into a liquid while fighting.
+  if (armed(f) && !floor) c &= static_cast<uint8_t>(~CMD_ATTACK);
+  if (!floor) return c;
+  // Never off a ledge or into a liquid while fighting: no step that way,
+  // and a slide toward the edge is braked (an attack pressed now would go
+  // off in the air).
   if ((c & CMD_LEFT) && !ai_safe_step(f, -1)) c &= static_cast<uint8_t>(~CMD_LEFT);
   if ((c & CMD_RIGHT) && !ai_safe_step(f, 1)) c &= static_cast<uint8_t>(~CMD_RIGHT);
-  *cmds = c;
-  return true;
+  // A stab or a kick lunges forward (about 20 px): only with floor for it.
+  if (c & CMD_ATTACK) {
+    int toward = f->facing;
+    if (c & CMD_RIGHT) toward = 1;
+    if (c & CMD_LEFT) toward = -1;
+    if (!ai_floor_between(f, f->x + static_cast<float>(toward) * LUNGE_PX)) c &= static_cast<uint8_t>(~CMD_ATTACK);
+  }
+  const int sliding = f->vx > SLIDE_SPEED ? 1 : (f->vx < -SLIDE_SPEED ? -1 : 0);
+  if (sliding != 0 && !ai_safe_step(f, sliding)) {
+    c = static_cast<uint8_t>((c & ~(CMD_LEFT | CMD_RIGHT | CMD_ATTACK)) | ai_dir_bit(-sliding));
+  }
+  return c;
 }
 
 bool ai_guard_flying(AiSide* side, const AiSkill& skill, const Thing* f, uint8_t* cmds) {

@@ -76,6 +76,7 @@ uint8_t follow_floor(AiSide* side, const Thing* f, const NavStep& s) {
 
 // In the air: the air control nav planned the move with.
 uint8_t follow_air(const Thing* f, const NavStep& s) {
+  if (s.move == NavMove::none) return 0;
   const bool jumping = f->state_fn == player_anim_jump;
   // Sliding down a wall it does not mean to climb: the slide clings, so let
   // go of it (down lets the fighter slide off).
@@ -143,6 +144,7 @@ uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
 
 uint8_t ai_move_follow(AiSide* side, const Thing* f) {
   if (!side->planned) return 0;
+  if (side->step.move == NavMove::none && on_floor(f)) return ai_keep_footing(f, 0);
   if (side->backing && on_floor(f)) {
     // Back off for the run-up, unless something stops it (a ledge, a wall,
     // the room's edge): then the jump goes from where it is.

@@ -456,10 +456,20 @@ bool arrived(const Target& t, int col, int row) {
   return col == t.col && (t.rows >> row) & 1u;
 }
 
-// The first move of the cheapest way through g from (col, row) to t.
-NavStep search_way(const Graph& g, int col, int row, const Target& t) {
+// How far a cell is from a target column and row (rows count double:
+// climbing is slow); the pool and row-less targets count columns only.
+int miss(const Target& t, int col, int row, int target_row) {
+  if (t.col == NAV_POOL) return 0;
+  return std::abs(col - t.col) * 2 + (target_row >= 0 ? std::abs(row - target_row) * 4 : 0);
+}
+
+// The first move of the cheapest way through g from (col, row) to t. When
+// there is none and `nearest` is set, the first move toward the reachable
+// cell nearest the target (target_row: the row aimed at, -1 any).
+NavStep search_way(const Graph& g, int col, int row, const Target& t, bool nearest = false, int target_row = -1) {
   NavStep none;
   Search& s = nav.search;
+  int best_node = -1, best_miss = 1 << 30, best_cost = 0;
   const int start = node_of(g, col, row);
   if (start < 0) return none;
   const int nodes = g.cols * g.rows;
@@ -477,6 +487,14 @@ NavStep search_way(const Graph& g, int col, int row, const Target& t) {
       NavStep step = s.first[static_cast<std::size_t>(node)];
       step.cost = cost;
       return step;
+    }
+    if (nearest) {
+      const int m = miss(t, g.first_col + node / g.rows, node % g.rows, target_row);
+      if (m < best_miss) {
+        best_miss = m;
+        best_node = node;
+        best_cost = cost;
+      }
     }
     const int e0 = g.edge_start[static_cast<std::size_t>(node)];
     const int e1 = g.edge_start[static_cast<std::size_t>(node) + 1];
@@ -496,7 +514,10 @@ NavStep search_way(const Graph& g, int col, int row, const Target& t) {
       heap_push(total, e.to);
     }
   }
-  return none;
+  if (best_node < 0 || best_node == start) return none;
+  NavStep step = s.first[static_cast<std::size_t>(best_node)];
+  step.cost = best_cost;
+  return step;
 }
 
 // The rows of room `room`'s near edge (entered going in direction dir)
@@ -592,7 +613,7 @@ NavStep nav_plan(const Thing* f, int target_col, int target_row) {
   if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
   const Graph& g = graph_of_room(&nav.graph, game.game_active_room);
   Target t{target_col, target_row < 0 ? ALL_ROWS : static_cast<uint16_t>(1u << target_row)};
-  return search_way(g, nav_fighter_col(f), nav_row(f->y), t);
+  return search_way(g, nav_fighter_col(f), nav_row(f->y), t, true, target_row);
 }
 
 NavStep nav_plan_exit(const Thing* f, int dir) {

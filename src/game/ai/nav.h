@@ -57,6 +57,8 @@ bool nav_deadly(int col, int row);
 // The first move of the cheapest way from the fighter's cell to any cell of
 // column `target_col` at row `target_row` (or, with target_row < 0, any
 // standable row of that column); target_col NAV_POOL: to the goal pool.
+// When the target cannot be reached, the first move toward the reachable
+// cell nearest to it.
 constexpr int NAV_POOL = -1000;
 NavStep nav_plan(const Thing* fighter, int target_col, int target_row);
 // The first move of the cheapest way out of the active room in direction

@@ -33,7 +33,8 @@ constexpr float BLOCKER_DY = 24.0f;     // ... on about the same footing
 constexpr float CHASER_RANGE = 48.0f;   // an opponent this close behind the leader is faced
 constexpr float HOP_FROM = 38.0f;       // a leader jumps over its blocker from this far ...
 constexpr float HOP_TO = 26.0f;         // ... to this far (its apex then passes over the blocker)
-constexpr int HOP_LOOK_AHEAD = 3;       // ticks ahead the distance is judged
+constexpr int HOP_LOOK_AHEAD = 3;
+constexpr float HOP_LANDING = 40.0f;    // px of floor needed beyond the blocker to land on       // ticks ahead the distance is judged
 constexpr uint32_t HOP_TICKS = 70;      // a run past the blocker is kept up this long
 constexpr uint32_t HOP_RETHINK = 60;    // ticks between choices to run past or fight
 
@@ -73,7 +74,7 @@ void goal_cell(int* col, int* row) {
 // The opponent stands in the way on the leader's run: ahead, close, on
 // about the same footing.
 bool blocker_ahead(const Thing* f, const AiSeen& s) {
-  if (!s.alive) return false;
+  if (!s.alive || !s.on_floor) return false;
   const float ahead = (s.x - f->x) * static_cast<float>(f->goal_dir);
   return ahead > -8.0f && ahead < BLOCKER_RANGE && std::fabs(s.y - f->y) < BLOCKER_DY;
 }
@@ -92,8 +93,13 @@ uint8_t run_past(const Thing* f, const AiSeen& s) {
   uint8_t cmds = ai_dir_bit(f->goal_dir);
   const float closing = (f->vx - s.vx) * static_cast<float>(f->goal_dir);
   const float ahead = (s.x - f->x) * static_cast<float>(f->goal_dir) - closing * HOP_LOOK_AHEAD;
-  if (on_floor(f) && ahead > HOP_TO && ahead < HOP_FROM && !(f->cmds & CMD_JUMP)) cmds |= CMD_JUMP;
-  return cmds;
+  if (on_floor(f) && ahead > HOP_TO && ahead < HOP_FROM && !(f->cmds & CMD_JUMP)) return cmds | CMD_JUMP;
+  return ai_keep_footing(f, cmds);
+}
+
+// There is floor to land on beyond the blocker: a hop over it is safe.
+bool room_to_hop(const Thing* f, const AiSeen& s) {
+  return ai_floor_between(f, s.x + static_cast<float>(f->goal_dir) * HOP_LANDING);
 }
 
 // An unarmed fighter with a sword lying in the room: to it, and crouch on
@@ -138,7 +144,7 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
         side->hop_decided = tick;
         if (ai_chance(side, skill.press_on)) side->hop_until = tick + HOP_TICKS;
       }
-      if (tick < side->hop_until && !striking) return run_past(f, seen);
+      if (tick < side->hop_until && !striking && room_to_hop(f, seen)) return run_past(f, seen);
       if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
     } else if (opponent_up && chaser_behind(f, seen) && !game_is_win_condition()) {
       // Never a back to a blade close behind.

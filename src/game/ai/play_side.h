@@ -84,6 +84,9 @@ bool ai_edge_ahead(const Thing* f, int dir);
 // opponent is within reach of a strike or its strikes), else false.
 bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& seen,
               uint8_t* cmds);
+// The fight's command bits made safe: no step or slide off the floor, no
+// armed attack in the air (it would throw the sword).
+uint8_t ai_keep_footing(const Thing* f, uint8_t cmds);
 // Guarding a flying sword: the arm height (and duck or jump) against a
 // sword coming at the fighter. False when nothing comes.
 bool ai_guard_flying(AiSide* side, const AiSkill& skill, const Thing* f, uint8_t* cmds);

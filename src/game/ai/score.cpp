@@ -130,9 +130,13 @@ bool ai_score_play(AiSide* side, const AiSkill& skill, const Thing* f, const Thi
   if (!goal_fountain(f, &param, &fountain_col)) return false;
   const bool opponent_up = o && !o->dead && seen.alive;
   // Someone close comes first: the fight, whoever holds a sword.
-  if (opponent_up && ai_fight(side, skill, f, o, seen, cmds) &&
-      (std::fabs(seen.x - f->x) < KICK_FIGHT || f->unarmed)) {
-    if (!f->unarmed || !seen.unarmed) return true;
+  // (Not while a jump is due: the run to it goes on.)
+  const bool jump_due = side->planned && side->step.move == NavMove::jump && on_floor(f);
+  uint8_t fight = 0;
+  if (opponent_up && !jump_due && ai_fight(side, skill, f, o, seen, &fight) &&
+      (std::fabs(seen.x - f->x) < KICK_FIGHT || f->unarmed) && (!f->unarmed || !seen.unarmed)) {
+    *cmds = fight;
+    return true;
   }
   if (f->unarmed) {
     if (const Thing* s = ai_sense_loose_sword(f, SWORD_REACH)) {
