@@ -20,6 +20,7 @@ namespace {
 constexpr float FIGHT_RANGE = 80.0f;    // px between feet: within this the fight is on
 constexpr float SAME_LEVEL = 12.0f;     // px of feet height: blades and blows can meet (a stab is ±5 px)
 constexpr float STAB_RANGE = 34.0f;     // a stab from stance reaches this far (tip 23 px ahead, lunge ~12)
+constexpr float WAIT_ZONE = 24.0f;      // px beyond the hold distance that still count as waiting
 constexpr uint32_t STRIKE_PATIENCE = 10; // ticks a prepared strike waits for the arm to get off their guard
 constexpr float STRIKE_TICKS = 5.0f;    // a stab reaches its full length this many ticks after the press
 constexpr float LUNGE_PX = 22.0f;       // a stab or kick carries the fighter about this far
@@ -132,9 +133,10 @@ struct Reach {
   float hold;    // just outside the opponent's reach, waiting for an opening
 };
 // Blades: a stab begun from about 34 px reaches the body (its point goes 23
-// px ahead of the feet, the lunge carries ~10 px); closer than 26 px the
-// hands are within 14 px and level blades bind.
-constexpr Reach BLADES = {34.0f, 26.0f, 44.0f};
+// px ahead of the feet, the lunge carries ~10 px). Closer than 26 px level
+// blades bind (a stab begun in a bind is caught): the strike then waits
+// until the arm is off the other's height; closer than 14 the bodies touch.
+constexpr Reach BLADES = {34.0f, 14.0f, 44.0f};
 // Fists and feet: a standing kick lands from about 26 px (the foot goes 16
 // px ahead, the lunge ~10 px); closer than 12 the bodies push apart.
 constexpr Reach FISTS = {26.0f, 12.0f, 36.0f};
@@ -169,7 +171,7 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
     // once it is far enough off (or the moment has passed).
     uint8_t cmds = static_cast<uint8_t>(ai_height_bits(side->aim) | turn);
     const float their_arm = arm_of(theirs);
-    const bool apart = std::fabs(f->arm - their_arm) >= ARMS_APART;
+    const bool apart = std::fabs(f->arm - their_arm) >= ARMS_APART && !(f->events & EV_BLADES_LEVEL);
     if (tick > side->strike_at + STRIKE_PATIENCE || !in_band) {
       side->strike_at = 0;
     } else if (apart && !running) {
@@ -191,17 +193,15 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
     // Out of reach: close in to just outside its reach and wait there for
     // an opening (its strike coming back, a stun, a throw); step in when
     // one comes or patience runs out.
+    // (Time spent near the opponent adds up; only leaving it well behind
+    // starts the count again.)
     const bool open = open_to_strike(s, dir);
-    if (dist > r.hold || open) {
-      side->wait_since = tick;
-      return static_cast<uint8_t>(guard | ai_dir_bit(dir));
-    }
-    if (tick - side->wait_since > static_cast<uint32_t>(side->patience)) {
-      return static_cast<uint8_t>(guard | ai_dir_bit(dir));
-    }
+    if (dist > r.hold + WAIT_ZONE) side->waited = 0;
+    if (dist > r.hold || open) return static_cast<uint8_t>(guard | ai_dir_bit(dir));
+    if (++side->waited > side->patience) return static_cast<uint8_t>(guard | ai_dir_bit(dir));
     return static_cast<uint8_t>(guard | turn);
   }
-  side->wait_since = tick;
+  side->waited = 0;
   // In the band: stand (a press while running would throw), and strike.
   if (tick < side->decide_at) return static_cast<uint8_t>(guard | turn);
   if (open_to_strike(s, dir) && ai_best(side, skill) && !running) {

@@ -64,7 +64,11 @@ uint8_t follow_floor(AiSide* side, const Thing* f, const NavStep& s) {
     case NavMove::drop:
       return ai_dir_bit(s.dir);
     case NavMove::jump: {
-      uint8_t cmds = ai_dir_bit(s.dir);
+      // Against a wall, the jump goes straight up: pressing into the wall
+      // in the air would cling to it and spend the jump.
+      const uint8_t wall = s.dir > 0 ? BUMP_WALL_RIGHT : BUMP_WALL_LEFT;
+      const bool against = ((f->bumped | f->bumped_old) & wall) != 0;
+      uint8_t cmds = against ? 0 : ai_dir_bit(s.dir);
       if (at_take_off(f, s.dir) && tap(f)) cmds |= CMD_JUMP;
       return cmds;
     }
