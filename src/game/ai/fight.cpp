@@ -13,6 +13,7 @@
 #include "game/fighters/movement.h"
 #include "game/match/game_state.h"
 #include "game/world/map.h"
+#include "game/world/mapgen.h"
 #include "game/world/tiledef.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 constexpr float FIGHT_RANGE = 80.0f;    // px between feet: within this the fight is on
 constexpr float SAME_LEVEL = 12.0f;     // px of feet height: blades and blows can meet (a stab is ±5 px)
 constexpr float STAB_RANGE = 34.0f;     // a stab from stance reaches this far (tip 23 px ahead, lunge ~12)
+constexpr float GIVE_GROUND = 10.0f;    // px a step back needs
 constexpr float WAIT_ZONE = 24.0f;      // px beyond the hold distance that still count as waiting
 constexpr uint32_t STRIKE_PATIENCE = 10; // ticks a prepared strike waits for the arm to get off their guard
 constexpr float STRIKE_TICKS = 5.0f;    // a stab reaches its full length this many ticks after the press
@@ -141,6 +143,17 @@ constexpr Reach BLADES = {34.0f, 14.0f, 44.0f};
 // px ahead, the lunge ~10 px); closer than 12 the bodies push apart.
 constexpr Reach FISTS = {26.0f, 12.0f, 36.0f};
 
+// The fighter can step back toward `dir`: floor there, no wall, and not the
+// active room's edge (a fighter may not leave the room that way).
+bool can_give_ground(const Thing* f, int dir) {
+  if (!ai_safe_step(f, dir)) return false;
+  if (is_pos_solid(f->x + static_cast<float>(dir) * GIVE_GROUND, f->y - 4.0f)) return false;
+  const float room_w = static_cast<float>(MAPGEN_ROOM_W * tile_w());
+  const float left = static_cast<float>(game.game_active_room) * room_w;
+  const float x = f->x + static_cast<float>(dir) * GIVE_GROUND;
+  return x > left + ROOM_EDGE_MARGIN && x < left + room_w - ROOM_EDGE_MARGIN;
+}
+
 // Two of a kind on the same footing (both armed, or both unarmed).
 //
 // Distances between the feet: a stab begun from about 34 px reaches the
@@ -164,7 +177,7 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
   }
   const AiHeight theirs = read_guard(side, skill, f, s);
   const float judged = reach_dist + side->misjudge;
-  const bool in_band = judged <= r.strike && dist >= r.near;
+  const bool in_band = judged <= r.strike && (dist >= r.near || !can_give_ground(f, -dir));
   const bool running = f->state_fn == player_anim_run;
   if (side->strike_at != 0) {
     // A strike under way: the arm goes off their guard, the point goes in
@@ -184,9 +197,8 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
   }
   side->guard = theirs;
   const uint8_t guard = ai_height_bits(side->guard);
-  if (dist < r.near) {
-    // Too close to strike (the blades bind): step back to the band, not
-    // into its point.
+  if (dist < r.near && can_give_ground(f, -dir)) {
+    // Too close to strike: step back to the band, not into its point.
     return static_cast<uint8_t>(guard | ai_dir_bit(-dir));
   }
   if (!in_band) {
@@ -196,13 +208,21 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
     // (Time spent near the opponent adds up; only leaving it well behind
     // starts the count again.)
     const bool open = open_to_strike(s, dir);
+    side->in_band = false;
     if (dist > r.hold + WAIT_ZONE) side->waited = 0;
     if (dist > r.hold || open) return static_cast<uint8_t>(guard | ai_dir_bit(dir));
     if (++side->waited > side->patience) return static_cast<uint8_t>(guard | ai_dir_bit(dir));
     return static_cast<uint8_t>(guard | turn);
   }
   side->waited = 0;
-  // In the band: stand (a press while running would throw), and strike.
+  // In the band: stand (a press while running would throw), and strike,
+  // after a moment's hesitation on coming into reach (a slower eye hesitates
+  // longer).
+  if (!side->in_band) {
+    side->in_band = true;
+    const uint32_t hesitation = static_cast<uint32_t>(ai_rand(side, 0, skill.reaction));
+    if (side->decide_at < tick + hesitation) side->decide_at = tick + hesitation;
+  }
   if (tick < side->decide_at) return static_cast<uint8_t>(guard | turn);
   if (open_to_strike(s, dir) && ai_best(side, skill) && !running) {
     side->aim = aim_past(side, skill, ai_height_of_arm((s.tip_y - f->y) * 8.0f));
