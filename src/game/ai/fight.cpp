@@ -197,6 +197,24 @@ uint8_t duel(AiSide* side, const AiSkill& skill, const Thing* f, const AiSeen& s
   }
   side->guard = theirs;
   const uint8_t guard = ai_height_bits(side->guard);
+  if ((f->events & EV_BLADES_LEVEL) && !running) {
+    // Bound blade to blade: push (hold the stick toward its own arm's side)
+    // and strike: a stab begun while pushing is a pommel blow that knocks
+    // the other's sword away. A poorer choice gives ground instead.
+    const uint8_t push = ai_height_bits(f->arm < 0 ? AiHeight::high : AiHeight::low);
+    const bool pushing = (f->events & (EV_PUSH_SAME | EV_PUSH_AGAINST)) != 0;
+    if (side->bind_choice == 0) side->bind_choice = ai_best(side, skill) ? 1 : 2;
+    if (side->bind_choice == 1 || !can_give_ground(f, -dir)) {
+      if (pushing && tick >= side->decide_at) {
+        side->decide_at = tick + static_cast<uint32_t>(ai_rand(side, 6, 16));
+        side->bind_choice = 0;
+        return static_cast<uint8_t>(push | turn | CMD_ATTACK);
+      }
+      return static_cast<uint8_t>(push | turn);
+    }
+  } else {
+    side->bind_choice = 0;
+  }
   if (dist < r.near && can_give_ground(f, -dir)) {
     // Too close to strike: step back to the band, not into its point.
     return static_cast<uint8_t>(guard | ai_dir_bit(-dir));

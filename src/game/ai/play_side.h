@@ -40,6 +40,7 @@ struct AiSide {
   float misjudge = 0;        // px its judgement of the distance is off by (drawn per strike)
   int waited = 0;            // ticks spent waiting just outside the opponent's reach
   bool in_band = false;      // the last fight tick found the opponent within striking distance
+  int8_t bind_choice = 0;    // blades bound: 0 not chosen, 1 push and strike, 2 give ground
   int patience = 0;          // ticks it waits there for an opening before stepping in
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
   uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
