@@ -353,7 +353,7 @@ uint8_t ai_keep_footing(const Thing* f, uint8_t c) {
     int toward = f->facing;
     if (c & CMD_RIGHT) toward = 1;
     if (c & CMD_LEFT) toward = -1;
-    if (!ai_floor_between(f, f->x + static_cast<float>(toward) * LUNGE_PX)) c &= static_cast<uint8_t>(~CMD_ATTACK);
+    if (!ai_no_drop_toward(f, f->x + static_cast<float>(toward) * LUNGE_PX)) c &= static_cast<uint8_t>(~CMD_ATTACK);
   }
   const int sliding = f->vx > SLIDE_SPEED ? 1 : (f->vx < -SLIDE_SPEED ? -1 : 0);
   if (sliding != 0 && !ai_safe_step(f, sliding)) {

@@ -110,6 +110,17 @@ bool ai_floor_between(const Thing* f, float x) {
   return true;
 }
 
+bool ai_no_drop_toward(const Thing* f, float x) {
+  const int row = nav_row(f->y);
+  const int from = nav_fighter_col(f), to = nav_col(x);
+  const int dir = to < from ? -1 : 1;
+  for (int c = from + dir; c != to + dir; c += dir) {
+    if (is_tile_solid(static_cast<float>(c), static_cast<float>(row), 1)) return true;  // a wall stops it
+    if (!nav_standable(c, row)) return false;
+  }
+  return true;
+}
+
 bool ai_edge_ahead(const Thing* f, int dir) {
   const int col = nav_fighter_col(f), row = nav_row(f->y);
   const int next = col + dir;

@@ -41,6 +41,7 @@ constexpr int FLIGHT_TICKS = 100;   // a flight still in the air after this fail
 // Air control (the jump state's numbers).
 constexpr float STEER_DEAD = 3.0f;  // px: near enough the landing x, let go
 constexpr float WALL_REACH = 6.0f;  // a wall this close to the feet allows a wall jump
+constexpr float WALL_BESIDE = 3.0f; // a wall this close to the feet is not pressed into
 
 struct Edge {
   int16_t to;       // node
@@ -598,8 +599,10 @@ NavAir nav_air(float x, float y, float vx, float vy, uint8_t walls, int wall_jum
   const float coast = std::fabs(glide) < std::fabs(vx * t) ? glide : vx * t;
   const float error = want - coast;
   if (std::fabs(error) >= STEER_DEAD) a.axis = error < 0 ? -1 : 1;
-  // Never press into a wall being touched (the fighter would cling to it).
+  // Never press into a wall being touched or right beside the feet (the
+  // fighter would cling to it and lose its jump): rise past it first.
   if ((a.axis > 0 && (walls & BUMP_WALL_RIGHT)) || (a.axis < 0 && (walls & BUMP_WALL_LEFT))) a.axis = 0;
+  if (a.axis != 0 && pixel_solid(x + static_cast<float>(a.axis) * WALL_BESIDE, y)) a.axis = 0;
   return a;
 }
 

@@ -78,6 +78,8 @@ uint8_t ai_move_follow(AiSide* side, const Thing* f);
 bool ai_safe_step(const Thing* f, int dir);
 // The fighter's floor goes on without a wall or a gap to x.
 bool ai_floor_between(const Thing* f, float x);
+// Moving toward x the fighter meets a wall before any drop or liquid.
+bool ai_no_drop_toward(const Thing* f, float x);
 // The fighter stands at the edge of a ledge or before a liquid in direction
 // dir: stepping on would fall or drown.
 bool ai_edge_ahead(const Thing* f, int dir);
