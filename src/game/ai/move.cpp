@@ -18,6 +18,7 @@
 namespace {
 
 constexpr uint32_t REPLAN_TICKS = 8;    // a plan is made again at least this often on the floor
+constexpr uint32_t FAILED_TICKS = 600;  // a failed move is avoided this long
 constexpr float STEP_LOOK = 6.0f;       // a step is safe when the floor goes on this far ...
 constexpr float STOP_TICKS = 6.0f;      // ... plus the distance the fighter slides to a stop
 constexpr float RUNNING_SPEED = 1.6f;   // px/tick: fast enough for a running jump
@@ -129,8 +130,42 @@ bool ai_edge_ahead(const Thing* f, int dir) {
   return !c || tiledef(c->kind).liquid;
 }
 
+namespace {
+
+// A flight of the plan that came down in another cell than planned is
+// remembered, and avoided by the plans for a while.
+void check_flight(AiSide* side, const Thing* f) {
+  const uint32_t tick = game.game_ticks;
+  if (!on_floor(f)) {
+    const NavStep& s = side->step;
+    if (!side->flying && side->planned && s.move != NavMove::none && s.move != NavMove::walk) {
+      side->flying = true;
+      side->flight = NavAvoid{side->plan_col, side->plan_row, s.col, s.row};
+    }
+    return;
+  }
+  if (!side->flying) return;
+  side->flying = false;
+  if (nav_fighter_col(f) == side->flight.to_col && nav_row(f->y) == side->flight.to_row) return;
+  const int i = side->failed_next;
+  side->failed[static_cast<std::size_t>(i)] = side->flight;
+  side->failed_until[static_cast<std::size_t>(i)] = tick + FAILED_TICKS;
+  side->failed_next = (i + 1) % NAV_AVOID_MAX;
+}
+
+int live_failures(AiSide* side, NavAvoid* out) {
+  int n = 0;
+  for (int i = 0; i < NAV_AVOID_MAX; i++) {
+    if (game.game_ticks < side->failed_until[static_cast<std::size_t>(i)]) out[n++] = side->failed[static_cast<std::size_t>(i)];
+  }
+  return n;
+}
+
+}  // namespace
+
 uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
   const uint32_t tick = game.game_ticks;
+  check_flight(side, f);
   if (on_floor(f)) {
     const int here_col = nav_fighter_col(f), here_row = nav_row(f->y);
     const bool moved = col != side->target_col || row != side->target_row || here_col != side->plan_col ||
@@ -144,7 +179,9 @@ uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
       side->plan_row = here_row;
       side->planned_at = tick;
       side->planned = true;
-      side->step = col == AI_EXIT ? nav_plan_exit(f, f->goal_dir) : nav_plan(f, col, row);
+      NavAvoid avoid[NAV_AVOID_MAX];
+      const int n = live_failures(side, avoid);
+      side->step = col == AI_EXIT ? nav_plan_exit(f, f->goal_dir, avoid, n) : nav_plan(f, col, row, avoid, n);
       if (getenv("AIDBG")) fprintf(stderr, "t%u f%d at %d,%d -> %d,%d: move %d dir %d to %d,%d run %d\n", tick, f->owner, here_col, here_row, col, row, (int)side->step.move, side->step.dir, side->step.col, side->step.row, side->step.run_up);
       if (side->step.move == NavMove::none && col >= 0 && here_col != col) {
         // No way found: head that way, and stop short of a fall.

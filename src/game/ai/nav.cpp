@@ -28,7 +28,8 @@ constexpr int COST_WALK = 2;
 constexpr int COST_MINE_FLOOR = 3;  // extra for a step onto a mine tile: it goes off under the feet (later)
 constexpr int COST_DROP = 3;
 constexpr int COST_FLIGHT_BASE = 2; // a jump or climb: this plus its ticks in the air / 4
-constexpr int COST_RUN_UP = 8;      // extra for a jump that needs a run-up
+constexpr int COST_RUN_UP = 8;
+constexpr int AVOID_COST = 200;     // a move that failed the fighter: taken only when nothing else goes      // extra for a jump that needs a run-up
 
 // The flights tried from every cell: toward columns 1..5 away, from a walk
 // and from a run; climbs up to four rows.
@@ -467,7 +468,21 @@ int miss(const Target& t, int col, int row, int target_row) {
 // The first move of the cheapest way through g from (col, row) to t. When
 // there is none and `nearest` is set, the first move toward the reachable
 // cell nearest the target (target_row: the row aimed at, -1 any).
-NavStep search_way(const Graph& g, int col, int row, const Target& t, bool nearest = false, int target_row = -1) {
+struct Avoid {
+  const NavAvoid* list;
+  int count;
+};
+
+bool avoided(const Avoid& a, const Graph& g, int from, int to) {
+  for (int i = 0; i < a.count; i++) {
+    const NavAvoid& v = a.list[i];
+    if (node_of(g, v.from_col, v.from_row) == from && node_of(g, v.to_col, v.to_row) == to) return true;
+  }
+  return false;
+}
+
+NavStep search_way(const Graph& g, int col, int row, const Target& t, const Avoid& avoid, bool nearest = false,
+                   int target_row = -1) {
   NavStep none;
   Search& s = nav.search;
   int best_node = -1, best_miss = 1 << 30, best_cost = 0;
@@ -501,7 +516,7 @@ NavStep search_way(const Graph& g, int col, int row, const Target& t, bool neare
     const int e1 = g.edge_start[static_cast<std::size_t>(node) + 1];
     for (int i = e0; i < e1; i++) {
       const Edge& e = g.edges[static_cast<std::size_t>(i)];
-      const int total = cost + e.cost;
+      const int total = cost + e.cost + (avoid.count && avoided(avoid, g, node, e.to) ? AVOID_COST : 0);
       if (total >= s.cost[static_cast<std::size_t>(e.to)]) continue;
       s.cost[static_cast<std::size_t>(e.to)] = total;
       s.came_from[static_cast<std::size_t>(e.to)] = static_cast<int16_t>(node);
@@ -542,7 +557,7 @@ uint16_t entries_of(int room, int dir) {
   const Target onward{has_pool ? NAV_POOL : exit_col, ALL_ROWS};
   for (int r = 0; r < g.rows; r++) {
     if (!nav_standable(entry_col, r)) continue;
-    if (pool(entry_col, r) || search_way(g, entry_col, r, onward).move != NavMove::none) {
+    if (pool(entry_col, r) || search_way(g, entry_col, r, onward, Avoid{nullptr, 0}).move != NavMove::none) {
       e.rows = static_cast<uint16_t>(e.rows | (1u << r));
     }
   }
@@ -612,14 +627,14 @@ void nav_forget() {
   for (auto& room : nav.entries) room = {};
 }
 
-NavStep nav_plan(const Thing* f, int target_col, int target_row) {
+NavStep nav_plan(const Thing* f, int target_col, int target_row, const NavAvoid* avoid, int avoid_count) {
   if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
   const Graph& g = graph_of_room(&nav.graph, game.game_active_room);
   Target t{target_col, target_row < 0 ? ALL_ROWS : static_cast<uint16_t>(1u << target_row)};
-  return search_way(g, nav_fighter_col(f), nav_row(f->y), t, true, target_row);
+  return search_way(g, nav_fighter_col(f), nav_row(f->y), t, Avoid{avoid, avoid_count}, true, target_row);
 }
 
-NavStep nav_plan_exit(const Thing* f, int dir) {
+NavStep nav_plan_exit(const Thing* f, int dir, const NavAvoid* avoid, int avoid_count) {
   if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
   const int room = game.game_active_room;
   const int next = room + dir;
@@ -630,5 +645,5 @@ NavStep nav_plan_exit(const Thing* f, int dir) {
     if (good) rows = good;
   }
   const Graph& g = graph_of_room(&nav.graph, room);
-  return search_way(g, nav_fighter_col(f), nav_row(f->y), Target{col, rows});
+  return search_way(g, nav_fighter_col(f), nav_row(f->y), Target{col, rows}, Avoid{avoid, avoid_count});
 }

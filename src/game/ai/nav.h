@@ -59,11 +59,18 @@ bool nav_deadly(int col, int row);
 // standable row of that column); target_col NAV_POOL: to the goal pool.
 // When the target cannot be reached, the first move toward the reachable
 // cell nearest to it.
+// Moves that failed for this fighter (it came down elsewhere) can be left
+// out: `avoid` lists them (from cell, to cell).
+struct NavAvoid {
+  int from_col = -1, from_row = -1, to_col = -1, to_row = -1;
+};
+constexpr int NAV_AVOID_MAX = 4;
 constexpr int NAV_POOL = -1000;
-NavStep nav_plan(const Thing* fighter, int target_col, int target_row);
+NavStep nav_plan(const Thing* fighter, int target_col, int target_row, const NavAvoid* avoid = nullptr,
+                 int avoid_count = 0);
 // The first move of the cheapest way out of the active room in direction
 // dir, into a cell of the next room from which the way goes on through it.
-NavStep nav_plan_exit(const Thing* fighter, int dir);
+NavStep nav_plan_exit(const Thing* fighter, int dir, const NavAvoid* avoid = nullptr, int avoid_count = 0);
 
 // Where a jump takes off: this close (px) to the far edge of its cell, for
 // a fighter moving at speed vx.

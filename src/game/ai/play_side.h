@@ -31,6 +31,12 @@ struct AiSide {
   float run_up_edge = 0;     // ... that takes off at this x ...
   int run_up_dir = 0;        // ... in this direction
   uint32_t backing_since = 0;  // match tick the backing began
+  // Moves through the air that came down somewhere else: avoided for a while.
+  std::array<NavAvoid, NAV_AVOID_MAX> failed{};
+  std::array<uint32_t, NAV_AVOID_MAX> failed_until{};
+  int failed_next = 0;       // ring position of the next failure
+  bool flying = false;       // a jump, climb or drop of the plan is under way ...
+  NavAvoid flight;           // ... from this cell to that one
   bool run_up_refused = false; // the last run-up was stopped short: jump from here
   // The fight.
   AiHeight guard = AiHeight::level;  // height the guard is held at
