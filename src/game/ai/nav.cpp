@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int MAX_COLS = MAPGEN_ROOM_W + 2;   // the active room and a column each side
+constexpr int EDGE_COLS = 4;                 // columns of the next room a way out may land in
+constexpr int MAX_COLS = MAPGEN_ROOM_W + 2 * EDGE_COLS;  // the active room and EDGE_COLS each side
 constexpr int MAX_ROWS = MAPGEN_ROOM_H;
 constexpr int MAX_NODES = MAX_COLS * MAX_ROWS;
 constexpr int MAX_EDGES = MAX_NODES * 16;
@@ -81,7 +82,7 @@ struct Search {
 struct Entries {
   bool known = false;
   uint32_t key = 0;      // room_key of the room they were found for
-  uint16_t rows = 0;     // bit r: row r leads on
+  std::array<uint16_t, EDGE_COLS> rows{};  // [i]: the i-th column in from the edge; bit r: row r leads on
 };
 
 struct Nav {
@@ -385,7 +386,7 @@ uint32_t room_key(int first_col, int cols, int rows) {
 
 // The moves of room `room` in `g`, built unless it already holds them.
 const Graph& graph_of_room(Graph* g, int room) {
-  const int first_col = room * MAPGEN_ROOM_W - 1;
+  const int first_col = room * MAPGEN_ROOM_W - EDGE_COLS;
   const int rows = std::min(map_tiles_h(), MAX_ROWS);
   const uint32_t key = room_key(first_col, MAX_COLS, rows);
   if (g->built && g->room == room && g->key == key) return *g;
@@ -445,17 +446,21 @@ int heap_pop() {
   return top;
 }
 
-// What a way leads to: a column and a set of its rows (bit r for row r),
-// or the pool (col NAV_POOL).
+// What a way leads to: cells of up to EDGE_COLS columns from `col` on
+// (rows[i]: bit r for row r of column col + i), or the pool (col NAV_POOL).
 struct Target {
   int col;
-  uint16_t rows;
+  int cols;
+  std::array<uint16_t, EDGE_COLS> rows;
 };
 constexpr uint16_t ALL_ROWS = 0xffff;
 
+Target column_target(int col, uint16_t rows) { return Target{col, 1, {rows, 0, 0, 0}}; }
+
 bool arrived(const Target& t, int col, int row) {
   if (t.col == NAV_POOL) return pool(col, row);
-  return col == t.col && (t.rows >> row) & 1u;
+  const int i = col - t.col;
+  return i >= 0 && i < t.cols && (t.rows[static_cast<std::size_t>(i)] >> row) & 1u;
 }
 
 // How far a cell is from a target column and row (rows count double:
@@ -536,32 +541,34 @@ NavStep search_way(const Graph& g, int col, int row, const Target& t, const Avoi
   return step;
 }
 
-// The rows of room `room`'s near edge (entered going in direction dir)
-// from which a way leads on to its far edge or its pool.
-uint16_t entries_of(int room, int dir) {
-  if (room < 0 || room >= MAX_ROOM_SLOTS) return 0;
+// The cells of the EDGE_COLS columns at room `room`'s near edge (entered
+// going in direction dir) from which a way leads on to its far edge or its
+// pool: rows[i] for the i-th column in from the edge.
+const Entries& entries_of(int room, int dir) {
   Entries& e = nav.entries[static_cast<std::size_t>(room)][dir > 0 ? 1 : 0];
   const int first = room * MAPGEN_ROOM_W;
-  const uint32_t key = room_key(first - 1, MAX_COLS, std::min(map_tiles_h(), MAX_ROWS));
-  if (e.known && e.key == key) return e.rows;
+  const uint32_t key = room_key(first - EDGE_COLS, MAX_COLS, std::min(map_tiles_h(), MAX_ROWS));
+  if (e.known && e.key == key) return e;
   e.known = true;
   e.key = key;
-  e.rows = 0;
+  e.rows = {};
   const Graph& g = graph_of_room(&nav.probe, room);
-  const int entry_col = dir > 0 ? first : first + MAPGEN_ROOM_W - 1;
   const int exit_col = dir > 0 ? first + MAPGEN_ROOM_W : first - 1;
   bool has_pool = false;
   for (int c = first; c < first + MAPGEN_ROOM_W && !has_pool; c++) {
     for (int r = 0; r < g.rows && !has_pool; r++) has_pool = pool(c, r);
   }
-  const Target onward{has_pool ? NAV_POOL : exit_col, ALL_ROWS};
-  for (int r = 0; r < g.rows; r++) {
-    if (!nav_standable(entry_col, r)) continue;
-    if (pool(entry_col, r) || search_way(g, entry_col, r, onward, Avoid{nullptr, 0}).move != NavMove::none) {
-      e.rows = static_cast<uint16_t>(e.rows | (1u << r));
+  const Target onward = has_pool ? column_target(NAV_POOL, ALL_ROWS) : column_target(exit_col, ALL_ROWS);
+  for (int i = 0; i < EDGE_COLS; i++) {
+    const int col = dir > 0 ? first + i : first + MAPGEN_ROOM_W - 1 - i;
+    for (int r = 0; r < g.rows; r++) {
+      if (!nav_standable(col, r)) continue;
+      if (pool(col, r) || search_way(g, col, r, onward, Avoid{nullptr, 0}).move != NavMove::none) {
+        e.rows[static_cast<std::size_t>(i)] = static_cast<uint16_t>(e.rows[static_cast<std::size_t>(i)] | (1u << r));
+      }
     }
   }
-  return e.rows;
+  return e;
 }
 
 }  // namespace
@@ -630,7 +637,7 @@ void nav_forget() {
 NavStep nav_plan(const Thing* f, int target_col, int target_row, const NavAvoid* avoid, int avoid_count) {
   if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
   const Graph& g = graph_of_room(&nav.graph, game.game_active_room);
-  Target t{target_col, target_row < 0 ? ALL_ROWS : static_cast<uint16_t>(1u << target_row)};
+  const Target t = column_target(target_col, target_row < 0 ? ALL_ROWS : static_cast<uint16_t>(1u << target_row));
   return search_way(g, nav_fighter_col(f), nav_row(f->y), t, Avoid{avoid, avoid_count}, true, target_row);
 }
 
@@ -638,12 +645,26 @@ NavStep nav_plan_exit(const Thing* f, int dir, const NavAvoid* avoid, int avoid_
   if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
   const int room = game.game_active_room;
   const int next = room + dir;
-  const int col = dir > 0 ? next * MAPGEN_ROOM_W : room * MAPGEN_ROOM_W - 1;
-  uint16_t rows = ALL_ROWS;
-  if (next >= 0 && next * MAPGEN_ROOM_W < map_tiles_w()) {
-    const uint16_t good = entries_of(next, dir);
-    if (good) rows = good;
+  const int edge = dir > 0 ? next * MAPGEN_ROOM_W : room * MAPGEN_ROOM_W - 1;  // the next room's near column
+  // The cells of the next room's first columns that lead on through it
+  // (the columns listed from the lowest map column up).
+  Target onward{dir > 0 ? edge : edge - (EDGE_COLS - 1), EDGE_COLS, {}};
+  bool any = false;
+  if (next >= 0 && next < MAX_ROOM_SLOTS && next * MAPGEN_ROOM_W < map_tiles_w()) {
+    const Entries& e = entries_of(next, dir);
+    for (int i = 0; i < EDGE_COLS; i++) {
+      const int slot = dir > 0 ? i : EDGE_COLS - 1 - i;
+      onward.rows[static_cast<std::size_t>(slot)] = e.rows[static_cast<std::size_t>(i)];
+      any = any || e.rows[static_cast<std::size_t>(i)] != 0;
+    }
   }
   const Graph& g = graph_of_room(&nav.graph, room);
-  return search_way(g, nav_fighter_col(f), nav_row(f->y), Target{col, rows}, Avoid{avoid, avoid_count});
+  const int col = nav_fighter_col(f), row = nav_row(f->y);
+  const Avoid a{avoid, avoid_count};
+  if (any) {
+    const NavStep step = search_way(g, col, row, onward, a);
+    if (step.move != NavMove::none) return step;
+  }
+  // No way into a cell that leads on: out of the room anyhow.
+  return search_way(g, col, row, column_target(edge, ALL_ROWS), a, true, -1);
 }
