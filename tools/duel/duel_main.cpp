@@ -8,7 +8,7 @@
 //       against itself); sides alternate with the seed. Prints the table.
 //   vintrelplus-duel --arena A --seed S --p0 WHO --p1 WHO [--ticks N]
 //                    [--show EVERY] [--from TICK]
-//       one match; WHO is random, advance, easy, normal or hard. --show
+//       one match; WHO is random, idle, advance, easy, normal or hard. --show
 //       draws the active room as text every EVERY ticks (from tick --from);
 //       --show -1 draws the whole strip once, --show -2 the ways out of
 //       every cell of every room.
@@ -46,6 +46,7 @@ struct Who {
   SimPlayer player;
 };
 constexpr Who WHO[] = {{"random", SimPlayer::generated},
+                       {"idle", SimPlayer::idle},
                        {"advance", SimPlayer::advance},
                        {"easy", SimPlayer::easy},
                        {"normal", SimPlayer::normal},
@@ -86,6 +87,11 @@ struct Watch {
   Glimpse last[GLIMPSES][2] = {};       // the last ticks, ring
   int was_dead[2] = {0, 0};
   int room_lo = 1 << 30, room_hi = -1;  // active rooms the fight reached
+  int last_room = -1;                   // the active room on the last tick
+  int advances = 0;                     // room changes
+  int leader_deaths = 0, other_deaths = 0;  // deaths of the fighter who led, and of the other
+  const Thing* last_leader = nullptr;
+  int alive_last[2] = {1, 1};
   int lead_ticks[2] = {0, 0};           // ticks each fighter led
 };
 
@@ -183,6 +189,21 @@ void watch_tick(int tick, void* user) {
   if (game.game_active_room < w->room_lo) w->room_lo = game.game_active_room;
   if (game.game_active_room > w->room_hi) w->room_hi = game.game_active_room;
   if (game.leader) w->lead_ticks[game.leader->owner & 1]++;
+  if (w->last_room >= 0 && game.game_active_room != w->last_room) w->advances++;
+  w->last_room = game.game_active_room;
+  for (int i = 0; i < 2; i++) {
+    const Thing* f = game.player[i];
+    const int alive = f && !f->dead;
+    if (w->alive_last[i] && !alive) {
+      if (w->last_leader == f) {
+        w->leader_deaths++;
+      } else {
+        w->other_deaths++;
+      }
+    }
+    w->alive_last[i] = alive;
+  }
+  w->last_leader = game.leader;
   if (tick >= w->trace_from && tick <= w->trace_to) {
     std::printf("  %5d", tick);
     for (int j = 0; j < 2; j++) {
@@ -363,7 +384,7 @@ int usage() {
                "usage: vintrelplus-duel --table SEEDS [--ticks N] [--jobs N]\n"
                "       vintrelplus-duel --arena A --seed S --p0 WHO --p1 WHO [--ticks N]"
                " [--show EVERY] [--from TICK]\n"
-               "WHO: random, advance, easy, normal, hard\n");
+               "WHO: random, idle, advance, easy, normal, hard\n");
   return 2;
 }
 
@@ -407,8 +428,10 @@ int main(int argc, char** argv) {
   if (!sim_prepare_art()) return 1;
   if (seeds > 0) return table(seeds, ticks, jobs);
   const Result r = play(arena, seed, p[0], p[1], ticks, &watch);
-  std::printf("winner: %d ticks: %d deaths: %d %d kills: %d %d rooms %d..%d of %d led: %d %d\n", r.winner,
-              r.ticks, r.deaths[0], r.deaths[1], game.stats.kills[0], game.stats.kills[1], watch.room_lo,
-              watch.room_hi, map_tiles_w() / MAPGEN_ROOM_W, watch.lead_ticks[0], watch.lead_ticks[1]);
+  std::printf("winner: %d ticks: %d deaths: %d %d kills: %d %d rooms %d..%d of %d led: %d %d"
+              " room changes %d deaths of leader %d of others %d\n",
+              r.winner, r.ticks, r.deaths[0], r.deaths[1], game.stats.kills[0], game.stats.kills[1], watch.room_lo,
+              watch.room_hi, map_tiles_w() / MAPGEN_ROOM_W, watch.lead_ticks[0], watch.lead_ticks[1],
+              watch.advances, watch.leader_deaths, watch.other_deaths);
   return 0;
 }

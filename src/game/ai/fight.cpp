@@ -25,6 +25,7 @@ constexpr float GIVE_GROUND = 10.0f;    // px a step back needs
 constexpr float WAIT_ZONE = 24.0f;      // px beyond the hold distance that still count as waiting
 constexpr uint32_t STRIKE_PATIENCE = 10; // ticks a prepared strike waits for the arm to get off their guard
 constexpr float STRIKE_TICKS = 5.0f;    // a stab reaches its full length this many ticks after the press
+constexpr float AIR_GUARD_RANGE = 40.0f; // px: in the air this near the opponent's point, guard it
 constexpr float LUNGE_PX = 22.0f;       // a stab or kick carries the fighter about this far
 constexpr float SLIDE_SPEED = 0.4f;     // px/tick: a fighter this fast slides on when it lets go
 constexpr float ARMS_APART = 30.0f;     // degrees: a point this far off the guard passes it
@@ -306,6 +307,9 @@ uint8_t wind_up(AiSide* side, const Thing* f, const ThrowShot& shot, int dir) {
 bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& s,
               uint8_t* cmds) {
   if (!o || o->dead || !s.alive) return false;
+  // In the air on a move of the plan, the flight goes on (the caller keeps
+  // the guard at the opponent's point).
+  if (!(f->bumped & BUMP_FLOOR) && side->flying) return false;
   // Where the opponent is now, as the player judges it from what it saw,
   // and where it will be when a strike begun now arrives.
   const float ox = s.x + s.vx * static_cast<float>(skill.reaction) * 0.75f;
@@ -334,8 +338,18 @@ bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o
   } else {
     c = s.unarmed ? duel(side, skill, f, s, dist, reach_dist, dir, FISTS) : against_sword(side, skill, f, s, dist, dir);
   }
-  *cmds = ai_keep_footing(f, c);
+  *cmds = ai_air_guard(f, s, ai_keep_footing(f, c));
   return true;
+}
+
+uint8_t ai_air_guard(const Thing* f, const AiSeen& s, uint8_t cmds) {
+  if ((f->bumped & BUMP_FLOOR) || f->unarmed || !s.alive || s.unarmed) return cmds;
+  if (std::fabs(s.tip_x - f->x) > AIR_GUARD_RANGE || std::fabs(s.tip_y - f->y) > AIR_GUARD_RANGE) return cmds;
+  const float want = (s.tip_y - f->y) * 8.0f;  // the arm that puts the hand at its point
+  cmds &= static_cast<uint8_t>(~(CMD_UP | CMD_DOWN));
+  if (want < f->arm - 8.0f) cmds |= CMD_UP;
+  if (want > f->arm + 8.0f) cmds |= CMD_DOWN;
+  return cmds;
 }
 
 uint8_t ai_keep_footing(const Thing* f, uint8_t c) {

@@ -4,7 +4,6 @@
 // climb (pressing into it in the air would cling to it).
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 
 #include "game/ai/play_side.h"
 #include "game/fighters/command_bits.h"
@@ -166,7 +165,11 @@ int live_failures(AiSide* side, NavAvoid* out) {
 uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
   const uint32_t tick = game.game_ticks;
   check_flight(side, f);
-  if (on_floor(f)) {
+  // A jump of the plan just pressed is under way: no new plan until the
+  // fighter is off the floor and down again.
+  const bool taking_off = side->planned && (f->cmds & CMD_JUMP) && side->step.move != NavMove::walk &&
+                          side->step.move != NavMove::none;
+  if (on_floor(f) && !taking_off) {
     const int here_col = nav_fighter_col(f), here_row = nav_row(f->y);
     const bool moved = col != side->target_col || row != side->target_row || here_col != side->plan_col ||
                        here_row != side->plan_row;
@@ -182,7 +185,6 @@ uint8_t ai_move_to(AiSide* side, const Thing* f, int col, int row) {
       NavAvoid avoid[NAV_AVOID_MAX];
       const int n = live_failures(side, avoid);
       side->step = col == AI_EXIT ? nav_plan_exit(f, f->goal_dir, avoid, n) : nav_plan(f, col, row, avoid, n);
-      if (getenv("AIDBG")) fprintf(stderr, "t%u f%d at %d,%d -> %d,%d: move %d dir %d to %d,%d run %d\n", tick, f->owner, here_col, here_row, col, row, (int)side->step.move, side->step.dir, side->step.col, side->step.row, side->step.run_up);
       if (side->step.move == NavMove::none && col >= 0 && here_col != col) {
         // No way found: head that way, and stop short of a fall.
         const int dir = col < here_col ? -1 : 1;

@@ -43,7 +43,9 @@ constexpr int FLIGHT_TICKS = 100;   // a flight still in the air after this fail
 // Air control (the jump state's numbers).
 constexpr float STEER_DEAD = 3.0f;  // px: near enough the landing x, let go
 constexpr float WALL_REACH = 6.0f;  // a wall this close to the feet allows a wall jump
-constexpr float WALL_BESIDE = 3.0f; // a wall this close to the feet is not pressed into
+constexpr float WALL_BESIDE = 3.0f;
+constexpr float TAKE_OFF_SPREAD = 2.0f;  // px a fragile flight must tolerate in its take-off ...
+constexpr float SPEED_SPREAD = 0.3f;     // ... and px/tick in its speed // a wall this close to the feet is not pressed into
 
 struct Edge {
   int16_t to;       // node
@@ -253,6 +255,20 @@ Landing fly(float x, float y, float vx, const NavStep& step) {
   return Landing{false, 0, 0, FLIGHT_TICKS, walled};
 }
 
+// A flight off walls is fragile: it counts only when it comes down in the
+// same cell from a take-off a little to either side and a little faster or
+// slower, as a player's take-off varies.
+Landing fly_surely(float x, float y, float vx, const NavStep& step) {
+  const Landing l = fly(x, y, vx, step);
+  if (!l.ok) return l;
+  for (int k = -1; k <= 1; k += 2) {
+    const float d = static_cast<float>(k);
+    const Landing v = fly(x + d * TAKE_OFF_SPREAD, y, vx + d * SPEED_SPREAD * (vx < 0 ? -1.0f : 1.0f), step);
+    if (!v.ok || v.col != l.col || v.row != l.row) return Landing{};
+  }
+  return l;
+}
+
 // ---------------------------------------------------------------------------
 // Building the graph of a room.
 
@@ -324,7 +340,7 @@ void add_jumps(Graph* g, int first, int col, int row, int dir) {
         if (!nav_standable(step.aim_col, step.aim_row)) continue;
         for (int cross = 0; cross <= 1; cross++) {
           step.cross = cross != 0;
-          const Landing w = fly(x, feet_y, vx * static_cast<float>(dir), step);
+          const Landing w = fly_surely(x, feet_y, vx * static_cast<float>(dir), step);
           if (!safe_landing(w) || w.row >= row) continue;
           add_edge(g, first, node_of(*g, w.col, w.row), flight_cost(w, step.run_up), step);
         }
@@ -347,7 +363,7 @@ void add_climbs(Graph* g, int first, int col, int row) {
       if (!wall) continue;
       for (int cross = 0; cross <= 1; cross++) {
         const NavStep step{NavMove::climb, dc, tc, tr, 0, false, tc, tr, true, cross != 0};
-        const Landing l = fly((static_cast<float>(col) + 0.5f) * tw, feet_y, 0.0f, step);
+        const Landing l = fly_surely((static_cast<float>(col) + 0.5f) * tw, feet_y, 0.0f, step);
         if (!safe_landing(l) || l.row >= row) continue;
         add_edge(g, first, node_of(*g, l.col, l.row), flight_cost(l, false), step);
       }

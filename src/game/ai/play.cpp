@@ -24,7 +24,9 @@ namespace {
 
 constexpr int LEADER_PATIENCE = 20;     // ticks a leader waits outside its blocker's reach
 constexpr int BLOCKER_PATIENCE = 90;    // ... and anyone else
-constexpr float TELEPORTED = 24.0f;     // px moved in one tick: the fighter was put elsewhere
+constexpr float TELEPORTED = 24.0f;
+constexpr int APPROACH_CELLS = 2;       // the chase ends this many cells short of the opponent
+constexpr float AIR_GUARD_RANGE = 40.0f;  // px: in the air this near its point, guard it     // px moved in one tick: the fighter was put elsewhere
 constexpr float SWORD_SEARCH = 240.0f;  // an unarmed fighter goes for a sword this close
 constexpr uint32_t SKIP_SWORD_TICKS = 120;  // a sword without a way to it is left this long
 constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close (the duck picks up within 12)
@@ -154,7 +156,7 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
     if (!game_is_win_condition() && fetch_sword(side, f, &cmds)) return cmds;
     int col, row;
     goal_cell(&col, &row);
-    return ai_move_to(side, f, col, row);
+    return ai_air_guard(f, seen, ai_move_to(side, f, col, row));
   }
   if (fetch_sword(side, f, &cmds)) {
     // Fight off an opponent who comes close meanwhile.
@@ -164,10 +166,14 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
   }
   if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
   if (ai_throw_at(side, skill, f, seen, &cmds)) return cmds;
-  // To the opponent (where it was seen).
-  const int col = nav_col(seen.x);
-  const int row = nav_standable(col, nav_row(seen.y)) ? nav_row(seen.y) : -1;
-  return ai_move_to(side, f, col, row);
+  // To the opponent (where it was seen): a cell a little short of it on
+  // this side, not onto its point.
+  const int ocol = nav_col(seen.x), orow = nav_row(seen.y);
+  const int back = seen.x < f->x ? 1 : -1;
+  int col = ocol + back * APPROACH_CELLS;
+  if (!nav_standable(col, orow)) col = ocol;
+  const int row = nav_standable(col, orow) ? orow : -1;
+  return ai_air_guard(f, seen, ai_move_to(side, f, col, row));
 }
 
 }  // namespace

@@ -97,6 +97,10 @@ bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o
 // The fight's command bits made safe: no step or slide off the floor, no
 // armed attack in the air (it would throw the sword).
 uint8_t ai_keep_footing(const Thing* f, uint8_t cmds);
+// In the air near the opponent's point: the command bits with the hand
+// brought to the point's height (a point that meets the guard does not
+// kill); unchanged otherwise.
+uint8_t ai_air_guard(const Thing* f, const AiSeen& seen, uint8_t cmds);
 // Guarding a flying sword: the arm height (and duck or jump) against a
 // sword coming at the fighter. False when nothing comes.
 bool ai_guard_flying(AiSide* side, const AiSkill& skill, const Thing* f, uint8_t* cmds);

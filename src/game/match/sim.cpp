@@ -54,6 +54,7 @@ uint8_t command_for(int fighter) {
       case SimPlayer::generated:
         cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
         break;
+      case SimPlayer::idle: break;
       case SimPlayer::advance: cmds = ai_advance_command(fighter); break;
       case SimPlayer::easy: cmds = ai_opponent_command(fighter, AiLevel::easy); break;
       case SimPlayer::normal: cmds = ai_opponent_command(fighter, AiLevel::normal); break;
