@@ -26,7 +26,8 @@ constexpr float WAIT_ZONE = 24.0f;      // px beyond the hold distance that stil
 constexpr uint32_t STRIKE_PATIENCE = 10; // ticks a prepared strike waits for the arm to get off their guard
 constexpr float STRIKE_TICKS = 5.0f;    // a stab reaches its full length this many ticks after the press
 constexpr float AIR_GUARD_RANGE = 40.0f; // px: in the air this near the opponent's point, guard it
-constexpr float LUNGE_PX = 22.0f;       // a stab or kick carries the fighter about this far
+constexpr float LUNGE_PX = 22.0f;
+constexpr float BODY_BLOCKS = 18.0f;    // px: an opponent this close stops a lunge with its body       // a stab or kick carries the fighter about this far
 constexpr float SLIDE_SPEED = 0.4f;     // px/tick: a fighter this fast slides on when it lets go
 constexpr float ARMS_APART = 30.0f;     // degrees: a point this far off the guard passes it
 constexpr float ARM_FULL = 40.0f;       // arm held high or low
@@ -338,7 +339,13 @@ bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o
   } else {
     c = s.unarmed ? duel(side, skill, f, s, dist, reach_dist, dir, FISTS) : against_sword(side, skill, f, s, dist, dir);
   }
-  *cmds = ai_air_guard(f, s, ai_keep_footing(f, c));
+  uint8_t safe = ai_keep_footing(f, c);
+  // A lunge into the opponent's body goes no further than its body.
+  if ((c & CMD_ATTACK) && !(safe & CMD_ATTACK) && (f->bumped & BUMP_FLOOR) && dist < BODY_BLOCKS &&
+      f->facing == dir && ai_safe_step(f, f->vx < 0 ? -1 : 1)) {
+    safe |= CMD_ATTACK;
+  }
+  *cmds = ai_air_guard(f, s, safe);
   return true;
 }
 
