@@ -418,11 +418,10 @@ bool ai_throw_at(AiSide* side, const AiSkill& skill, const Thing* f, const AiSee
   const ThrowShot shot = best_throw(Thrower{f->x, f->y, dir}, s.x + lead, s.y, 0);
   if (!shot.hits) return false;
   // A sword thrown at a guard is lost: throw at a back, an unarmed fighter
-  // or one busy with its own strike; a careless thrower sometimes throws
-  // anyway.
+  // or one busy with its own strike (as the thrower saw it a reaction ago).
   const bool open = s.unarmed || s.facing != -dir || s.state == player_anim_stun ||
                     (s.action & (ACT_RETURNING | ACT_BLOCKED));
-  if (!open && (ai_best(side, skill) || !ai_chance(side, 16))) return false;
+  if (!open) return false;
   *cmds = wind_up(side, f, shot, dir);
   return true;
 }
