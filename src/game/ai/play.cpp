@@ -139,7 +139,9 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
   const bool opponent_up = o && !o->dead && seen.alive;
   if (ai_score_play(side, skill, f, o, seen, &cmds)) return cmds;
   if (leader || !opponent_up || game_is_win_condition()) {
-    if (opponent_up && blocker_ahead(f, seen) && !game_is_win_condition()) {
+    // A blocker across a gap is no fight: the way on (a jump) goes first.
+    const bool across_gap = !ai_floor_between(f, seen.x);
+    if (opponent_up && blocker_ahead(f, seen) && !game_is_win_condition() && !across_gap) {
       // Run past it, or fight it; not into a strike it has begun.
       const bool striking = seen.state == player_anim_stab || seen.state == player_anim_throw;
       if (tick >= side->hop_decided + HOP_RETHINK && tick >= side->hop_until && !striking) {
@@ -168,10 +170,17 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
   if (ai_throw_at(side, skill, f, seen, &cmds)) return cmds;
   // To the opponent (where it was seen): a cell a little short of it on
   // this side, not onto its point.
+  // Its own cell only when nothing on this side of it will do: two
+  // fighters making for each other's cells jump past each other for ever.
   const int ocol = nav_col(seen.x), orow = nav_row(seen.y);
   const int back = seen.x < f->x ? 1 : -1;
-  int col = ocol + back * APPROACH_CELLS;
-  if (!nav_standable(col, orow)) col = ocol;
+  int col = ocol;
+  for (int k = APPROACH_CELLS; k >= 1; k--) {
+    if (nav_standable(ocol + back * k, orow)) {
+      col = ocol + back * k;
+      break;
+    }
+  }
   const int row = nav_standable(col, orow) ? orow : -1;
   return ai_air_guard(f, seen, ai_move_to(side, f, col, row));
 }
