@@ -10,6 +10,8 @@ struct Advance {
 };
 Advance adv;
 
+constexpr int TALENT_SPREAD = 56;   // talents drawn within this of the best or the worst
+
 uint32_t mix(uint32_t a, uint32_t b) {
   uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u + (a << 6) + (a >> 2));
   h ^= h >> 15;
@@ -22,10 +24,13 @@ uint32_t mix(uint32_t a, uint32_t b) {
 
 void ai_advance_reset(uint32_t seed) {
   ai_play_reset(seed);
-  // Two players of different skill, as two people would be: a quicker eye,
-  // better choices, a surer aim and more daring come together.
+  // Two players of different skill, as two people who sit down together
+  // usually are: one of them (drawn from the seed) clearly the better. A
+  // quicker eye, better choices, a surer aim and more daring come together.
+  const uint32_t better = mix(seed, 16u) & 1u;
   for (uint32_t i = 0; i < 2; i++) {
-    const int talent = static_cast<int>(mix(seed, 17u + i) % 256);  // 0..255
+    const int draw = static_cast<int>(mix(seed, 17u + i) % TALENT_SPREAD);
+    const int talent = i == better ? 255 - draw : draw;  // 0..255
     AiSkill& s = adv.skill[i];
     s.reaction = 20 - talent * 12 / 255;         // 20..8 ticks
     s.best = 128 + talent * 112 / 255;           // 128..240

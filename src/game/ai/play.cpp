@@ -29,7 +29,9 @@ constexpr int APPROACH_CELLS = 2;       // the chase ends this many cells short 
 constexpr float AIR_GUARD_RANGE = 40.0f;  // px: in the air this near its point, guard it     // px moved in one tick: the fighter was put elsewhere
 constexpr float SWORD_SEARCH = 240.0f;  // an unarmed fighter goes for a sword this close
 constexpr uint32_t SKIP_SWORD_TICKS = 120;  // a sword without a way to it is left this long
-constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close (the duck picks up within 12)
+constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close across ...
+constexpr float PICK_UP_DY = 16.0f;     // ... and up or down (the duck picks up within 12 px)
+constexpr float SWORD_REST_DEPTH = 8.0f;  // px a lying sword's point is below the feet of one standing by it
 constexpr float BLOCKER_RANGE = 90.0f;  // an opponent this far ahead of the leader blocks its way
 constexpr float BLOCKER_DY = 24.0f;     // ... on about the same footing
 constexpr float CHASER_RANGE = 48.0f;   // an opponent this close behind the leader is faced
@@ -104,26 +106,6 @@ bool room_to_hop(const Thing* f, const AiSeen& s) {
   return ai_floor_between(f, s.x + static_cast<float>(f->goal_dir) * HOP_LANDING);
 }
 
-// An unarmed fighter with a sword lying in the room: to it, and crouch on
-// it. A sword it finds no way to is left alone for a while.
-bool fetch_sword(AiSide* side, const Thing* f, uint8_t* cmds) {
-  if (!f->unarmed) return false;
-  const Thing* s = ai_sense_loose_sword(f, SWORD_SEARCH);
-  if (!s) return false;
-  if (s->slot == side->skip_sword && game.game_ticks < side->skip_sword_until) return false;
-  if (std::fabs(s->x - f->x) < PICK_UP_DX && on_floor(f)) {
-    *cmds = static_cast<uint8_t>(CMD_DOWN | ((game.game_ticks & 3) == 0 ? CMD_JUMP : 0));
-    return true;
-  }
-  *cmds = ai_move_to(side, f, nav_col(s->x), -1);
-  if (on_floor(f) && side->step.move == NavMove::none && std::fabs(s->x - f->x) >= PICK_UP_DX) {
-    side->skip_sword = s->slot;
-    side->skip_sword_until = game.game_ticks + SKIP_SWORD_TICKS;
-    return false;
-  }
-  return true;
-}
-
 uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o) {
   const uint32_t tick = game.game_ticks;
   // A leader has somewhere to be: it waits less for an opening.
@@ -155,12 +137,12 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
       if (ai_fight(side, skill, f, o, seen, &cmds)) return cmds;
     }
     // A sword is worth a detour before the next blocker.
-    if (!game_is_win_condition() && fetch_sword(side, f, &cmds)) return cmds;
+    if (!game_is_win_condition() && ai_fetch_sword(side, f, SWORD_SEARCH, &cmds)) return cmds;
     int col, row;
     goal_cell(&col, &row);
     return ai_air_guard(f, seen, ai_move_to(side, f, col, row));
   }
-  if (fetch_sword(side, f, &cmds)) {
+  if (ai_fetch_sword(side, f, SWORD_SEARCH, &cmds)) {
     // Fight off an opponent who comes close meanwhile.
     uint8_t fight = 0;
     if (ai_fight(side, skill, f, o, seen, &fight) && std::fabs(seen.x - f->x) < 40.0f) return fight;
@@ -186,6 +168,29 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
 }
 
 }  // namespace
+
+bool ai_fetch_sword(AiSide* side, const Thing* f, float search, uint8_t* cmds) {
+  if (!f->unarmed) return false;
+  const Thing* s = ai_sense_loose_sword(f, search);
+  if (!s) return false;
+  if (s->slot == side->skip_sword && game.game_ticks < side->skip_sword_until) return false;
+  // A lying sword rests a little below the floor's top: the fighter stands
+  // in the cell above it.
+  const float below = s->y - f->y;
+  if (std::fabs(s->x - f->x) < PICK_UP_DX && below > -PICK_UP_DY && below < PICK_UP_DY && on_floor(f)) {
+    *cmds = static_cast<uint8_t>(CMD_DOWN | (!(f->cmds & CMD_JUMP) ? CMD_JUMP : 0));
+    return true;
+  }
+  const int col = nav_col(s->x), row = nav_row(s->y - SWORD_REST_DEPTH);
+  *cmds = ai_move_to(side, f, col, nav_standable(col, row) ? row : -1);
+  if (on_floor(f) && side->step.move == NavMove::none) {
+    // No way to it: left alone for a while.
+    side->skip_sword = s->slot;
+    side->skip_sword_until = game.game_ticks + SKIP_SWORD_TICKS;
+    return false;
+  }
+  return true;
+}
 
 int ai_rand(AiSide* side, int lo, int hi) { return rnd_ex(&side->rng, lo, hi); }
 

@@ -90,6 +90,11 @@ bool ai_no_drop_toward(const Thing* f, float x);
 // dir: stepping on would fall or drown.
 bool ai_edge_ahead(const Thing* f, int dir);
 
+// An unarmed fighter goes for the nearest loose sword within `search` px
+// (height counts double) and crouches on it. False when there is none it
+// has a way to.
+bool ai_fetch_sword(AiSide* side, const Thing* f, float search, uint8_t* cmds);
+
 // Fighting: the command bits for this tick when the fight is on (the
 // opponent is within reach of a strike or its strikes), else false.
 bool ai_fight(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& seen,

@@ -139,14 +139,7 @@ bool ai_score_play(AiSide* side, const AiSkill& skill, const Thing* f, const Thi
     return true;
   }
   if (f->unarmed) {
-    if (const Thing* s = ai_sense_loose_sword(f, SWORD_REACH)) {
-      if (std::fabs(s->x - f->x) < 8.0f && on_floor(f)) {
-        *cmds = static_cast<uint8_t>(CMD_DOWN | (!(f->cmds & CMD_JUMP) ? CMD_JUMP : 0));
-      } else {
-        *cmds = ai_move_to(side, f, nav_col(s->x), -1);
-      }
-      return true;
-    }
+    if (ai_fetch_sword(side, f, SWORD_REACH, cmds)) return true;
     if (opponent_up && !seen.unarmed) {
       // Its sword, knocked out of its hand.
       *cmds = ai_move_to(side, f, nav_col(seen.x), -1);
