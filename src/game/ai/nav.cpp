@@ -88,8 +88,11 @@ struct Entries {
 };
 
 struct Nav {
-  Graph graph;           // the active room
-  Graph probe;           // a room the fight may enter next
+  // Two rooms' moves: the active room's and the next one's (worked out to
+  // find the cells that lead on through it); the one asked for is found
+  // in either, so the next room is not worked out again on entering it.
+  std::array<Graph, 2> graphs;
+  int active = 0;        // graphs[active] holds the active room's moves
   Search search;
   std::array<std::array<Entries, 2>, MAX_ROOM_SLOTS> entries{};  // [room][goal_dir > 0]
 };
@@ -425,6 +428,22 @@ const Graph& graph_of_room(Graph* g, int room) {
   return *g;
 }
 
+// The moves of a room: the active room's (active) or another's, from
+// whichever buffer already holds them, else worked out in the other one.
+const Graph& graph_of(int room, bool active) {
+  const int first_col = room * MAPGEN_ROOM_W - EDGE_COLS;
+  const uint32_t key = room_key(first_col, MAX_COLS, std::min(map_tiles_h(), MAX_ROWS));
+  for (int i = 0; i < 2; i++) {
+    const Graph& g = nav.graphs[static_cast<std::size_t>(i)];
+    if (g.built && g.room == room && g.key == key) {
+      if (active) nav.active = i;
+      return g;
+    }
+  }
+  const int use = active ? nav.active : 1 - nav.active;
+  return graph_of_room(&nav.graphs[static_cast<std::size_t>(use)], room);
+}
+
 // ---------------------------------------------------------------------------
 // The search.
 
@@ -568,7 +587,7 @@ const Entries& entries_of(int room, int dir) {
   e.known = true;
   e.key = key;
   e.rows = {};
-  const Graph& g = graph_of_room(&nav.probe, room);
+  const Graph& g = graph_of(room, false);
   const int exit_col = dir > 0 ? first + MAPGEN_ROOM_W : first - 1;
   bool has_pool = false;
   for (int c = first; c < first + MAPGEN_ROOM_W && !has_pool; c++) {
@@ -645,14 +664,13 @@ NavAir nav_air(float x, float y, float vx, float vy, uint8_t walls, int wall_jum
 }
 
 void nav_forget() {
-  nav.graph.built = false;
-  nav.probe.built = false;
+  for (Graph& g : nav.graphs) g.built = false;
   for (auto& room : nav.entries) room = {};
 }
 
 NavStep nav_plan(const Thing* f, int target_col, int target_row, const NavAvoid* avoid, int avoid_count) {
   if (!f || tile_w() <= 0 || tile_h() <= 0) return NavStep{};
-  const Graph& g = graph_of_room(&nav.graph, game.game_active_room);
+  const Graph& g = graph_of(game.game_active_room, true);
   const Target t = column_target(target_col, target_row < 0 ? ALL_ROWS : static_cast<uint16_t>(1u << target_row));
   return search_way(g, nav_fighter_col(f), nav_row(f->y), t, Avoid{avoid, avoid_count}, true, target_row);
 }
@@ -674,7 +692,7 @@ NavStep nav_plan_exit(const Thing* f, int dir, const NavAvoid* avoid, int avoid_
       any = any || e.rows[static_cast<std::size_t>(i)] != 0;
     }
   }
-  const Graph& g = graph_of_room(&nav.graph, room);
+  const Graph& g = graph_of(room, true);
   const int col = nav_fighter_col(f), row = nav_row(f->y);
   const Avoid a{avoid, avoid_count};
   if (any) {
