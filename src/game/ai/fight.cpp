@@ -39,6 +39,9 @@ constexpr float THROW_SPEED_X = 4.0f;   // release speed factors along the throw
 constexpr float THROW_SPEED_Y = 8.0f;
 constexpr float THROW_LIFT = 7.5f;      // degrees above the arm a level throw leaves at
 constexpr int THROW_WINDUP = 15;        // ticks from the press to the release
+constexpr float BODY_FRONT = 6.0f;      // px: a flying sword meets an armed body this far from its feet
+constexpr int SWORD_LOOK_AHEAD = 60;    // ticks a flying sword is followed ahead
+constexpr float GUARD_SPLIT = 2.5f;     // px: the hands of two heights are 5 px apart
 
 bool armed(const Thing* f) { return !f->unarmed; }
 
@@ -386,12 +389,20 @@ uint8_t ai_keep_footing(const Thing* f, uint8_t c) {
 bool ai_guard_flying(AiSide* side, const AiSkill& skill, const Thing* f, uint8_t* cmds) {
   AiThreat t;
   if (!ai_sense_flying_sword(&side->sight, f, game.game_ticks, skill.reaction, &t)) return false;
-  // Where it will be when it reaches the fighter's column.
-  const float n = static_cast<float>(t.ticks_to_reach);
-  const float y = t.y + t.vy * n + 0.5f * SWORD_GRAVITY * n * n;
+  // Where it will be when it meets the front of the fighter's body (6 px
+  // ahead of its feet), flown tick by tick as the sword flies.
   const int from = t.vx > 0 ? -1 : 1;  // the side it comes from
+  const float front = f->x + static_cast<float>(from) * BODY_FRONT;
+  float x = t.x, y = t.y, vy = t.vy;
+  for (int n = 0; n < SWORD_LOOK_AHEAD && (x - front) * static_cast<float>(from) > 0.0f; n++) {
+    vy += SWORD_GRAVITY;
+    x += t.vx;
+    y += vy;
+  }
   if (armed(f) && f->facing == from && !busy(f)) {
-    side->guard = ai_height_of_arm((y - f->y) * 8.0f);
+    // The arm height whose hand is nearest the sword's (-5, 0 or +5 px).
+    const float dy = y - f->y;
+    side->guard = dy < -GUARD_SPLIT ? AiHeight::high : (dy > GUARD_SPLIT ? AiHeight::low : AiHeight::level);
     *cmds = ai_height_bits(side->guard);
     return true;
   }

@@ -29,7 +29,8 @@ constexpr int APPROACH_CELLS = 2;       // the chase ends this many cells short 
 constexpr float AIR_GUARD_RANGE = 40.0f;  // px: in the air this near its point, guard it     // px moved in one tick: the fighter was put elsewhere
 constexpr float SWORD_SEARCH = 240.0f;  // an unarmed fighter goes for a sword this close
 constexpr uint32_t SKIP_SWORD_TICKS = 120;  // a sword without a way to it is left this long
-constexpr float PICK_UP_DX = 8.0f;      // crouch on a sword this close across ...
+constexpr float PICK_UP_NEAR = 40.0f;   // a sword this close on the fighter's floor is walked to directly
+constexpr float PICK_UP_DX = 10.0f;     // crouch on a sword this close across ...
 constexpr float PICK_UP_DY = 16.0f;     // ... and up or down (the duck picks up within 12 px)
 constexpr float SWORD_REST_DEPTH = 8.0f;  // px a lying sword's point is below the feet of one standing by it
 constexpr float BLOCKER_RANGE = 90.0f;  // an opponent this far ahead of the leader blocks its way
@@ -175,10 +176,16 @@ bool ai_fetch_sword(AiSide* side, const Thing* f, float search, uint8_t* cmds) {
   if (!s) return false;
   if (s->slot == side->skip_sword && game.game_ticks < side->skip_sword_until) return false;
   // A lying sword rests a little below the floor's top: the fighter stands
-  // in the cell above it.
-  const float below = s->y - f->y;
-  if (std::fabs(s->x - f->x) < PICK_UP_DX && below > -PICK_UP_DY && below < PICK_UP_DY && on_floor(f)) {
-    *cmds = static_cast<uint8_t>(CMD_DOWN | (!(f->cmds & CMD_JUMP) ? CMD_JUMP : 0));
+  // in the cell above it. Close by on its floor: straight to it, and crouch
+  // on it (a crouch or a slide picks up a sword within 12 px).
+  const float below = s->y - f->y, dx = s->x - f->x;
+  if (on_floor(f) && below > -PICK_UP_DY && below < PICK_UP_DY && std::fabs(dx) < PICK_UP_NEAR &&
+      ai_floor_between(f, s->x)) {
+    if (std::fabs(dx) >= PICK_UP_DX) {
+      *cmds = ai_dir_bit(dx < 0 ? -1 : 1);
+    } else {
+      *cmds = static_cast<uint8_t>(CMD_DOWN | (!(f->cmds & CMD_JUMP) ? CMD_JUMP : 0));
+    }
     return true;
   }
   const int col = nav_col(s->x), row = nav_row(s->y - SWORD_REST_DEPTH);
