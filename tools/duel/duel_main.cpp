@@ -91,6 +91,8 @@ struct Watch {
   int advances = 0;                     // room changes
   int leader_deaths = 0, other_deaths = 0;  // deaths of the fighter who led, and of the other
   const Thing* last_leader = nullptr;
+  int entered[MAX_ROOM_SLOTS] = {};     // times the fight entered each room slot
+  int lost[MAX_ROOM_SLOTS] = {};        // times the leader died in each room slot
   int alive_last[2] = {1, 1};
   int lead_ticks[2] = {0, 0};           // ticks each fighter led
 };
@@ -189,7 +191,10 @@ void watch_tick(int tick, void* user) {
   if (game.game_active_room < w->room_lo) w->room_lo = game.game_active_room;
   if (game.game_active_room > w->room_hi) w->room_hi = game.game_active_room;
   if (game.leader) w->lead_ticks[game.leader->owner & 1]++;
-  if (w->last_room >= 0 && game.game_active_room != w->last_room) w->advances++;
+  if (w->last_room >= 0 && game.game_active_room != w->last_room) {
+    w->advances++;
+    w->entered[game.game_active_room]++;
+  }
   w->last_room = game.game_active_room;
   for (int i = 0; i < 2; i++) {
     const Thing* f = game.player[i];
@@ -197,6 +202,7 @@ void watch_tick(int tick, void* user) {
     if (w->alive_last[i] && !alive) {
       if (w->last_leader == f) {
         w->leader_deaths++;
+        w->lost[game.game_active_room]++;
       } else {
         w->other_deaths++;
       }
@@ -433,5 +439,10 @@ int main(int argc, char** argv) {
               r.winner, r.ticks, r.deaths[0], r.deaths[1], game.stats.kills[0], game.stats.kills[1], watch.room_lo,
               watch.room_hi, map_tiles_w() / MAPGEN_ROOM_W, watch.lead_ticks[0], watch.lead_ticks[1],
               watch.advances, watch.leader_deaths, watch.other_deaths);
+  if (watch.every == -3) {
+    for (int room = 0; room < map_tiles_w() / MAPGEN_ROOM_W; room++) {
+      std::printf("  room %2d entered %3d leader died %3d\n", room, watch.entered[room], watch.lost[room]);
+    }
+  }
   return 0;
 }

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int LEADER_PATIENCE = 20;     // ticks a leader waits outside its blocker's reach
 constexpr int BLOCKER_PATIENCE = 90;    // ... and anyone else
+constexpr float LANDING_REACH = 40.0f;  // px: an armed opponent this close to a landing guards it
+constexpr int HOLD_TICKS = 120;         // ticks a leader waits for such an opponent to come over
 constexpr float TELEPORTED = 24.0f;
 constexpr int APPROACH_CELLS = 2;       // the chase ends this many cells short of the opponent
 constexpr float AIR_GUARD_RANGE = 40.0f;  // px: in the air this near its point, guard it     // px moved in one tick: the fighter was put elsewhere
@@ -91,6 +93,17 @@ bool chaser_behind(const Thing* f, const AiSeen& s) {
   return behind > 0.0f && behind < CHASER_RANGE && at_me && std::fabs(s.y - f->y) < BLOCKER_DY;
 }
 
+// The next move of the plan comes down within reach of the armed
+// opponent's point (it waits there): taking off now would land on it.
+bool landing_guarded(const AiSide* side, const Thing* f, const AiSeen& s) {
+  if (!on_floor(f) || !side->planned || !s.alive || s.unarmed || !s.on_floor) return false;
+  const NavStep& step = side->step;
+  if (step.move != NavMove::jump && step.move != NavMove::drop && step.move != NavMove::climb) return false;
+  const float land_x = (static_cast<float>(step.col) + 0.5f) * static_cast<float>(tile_w());
+  const float land_y = static_cast<float>((step.row + 1) * tile_h());
+  return std::fabs(s.x - land_x) < LANDING_REACH && std::fabs(s.y - land_y) < static_cast<float>(tile_h());
+}
+
 // The leader presses on: a run and a jump over the blocker from where its
 // apex passes over it (landing on its head knocks it down), then on toward
 // the goal.
@@ -141,7 +154,15 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
     if (!game_is_win_condition() && ai_fetch_sword(side, f, SWORD_SEARCH, &cmds)) return cmds;
     int col, row;
     goal_cell(&col, &row);
-    return ai_air_guard(f, seen, ai_move_to(side, f, col, row));
+    const uint8_t go = ai_move_to(side, f, col, row);
+    if (opponent_up && landing_guarded(side, f, seen) && side->held < HOLD_TICKS) {
+      // Its point waits where the next jump comes down: let it come here.
+      side->held++;
+      return static_cast<uint8_t>(ai_height_bits(ai_height_of_arm((seen.tip_y - f->y) * 8.0f)) |
+                                  (f->facing * (seen.x - f->x) < 0 ? ai_dir_bit(seen.x < f->x ? -1 : 1) : 0));
+    }
+    if (on_floor(f) && !landing_guarded(side, f, seen)) side->held = 0;
+    return ai_air_guard(f, seen, go);
   }
   if (ai_fetch_sword(side, f, SWORD_SEARCH, &cmds)) {
     // Fight off an opponent who comes close meanwhile.

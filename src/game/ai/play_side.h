@@ -50,6 +50,7 @@ struct AiSide {
   int patience = 0;          // ticks it waits there for an opening before stepping in
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
   uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
+  int held = 0;              // ticks a leader has waited for an opponent guarding its next landing
   // The score arena: the cells of the room (bit c of row r: column c of the
   // room) a throw into the opponent's fountain lands from; found once a room.
   int throws_room = -1;
