@@ -27,6 +27,9 @@ constexpr int BLOCKER_PATIENCE = 90;    // ... and anyone else
 constexpr float LANDING_REACH = 40.0f;  // px: an armed opponent this close to a landing guards it
 constexpr int HOLD_TICKS = 120;         // ticks a leader waits for such an opponent to come over
 constexpr float TELEPORTED = 24.0f;
+constexpr float STILL_RADIUS = 48.0f;   // px: a fighter within this of where it was keeps its place ...
+constexpr int STILL_MIN = 300;          // ... and after this many ticks (up to STILL_MAX, drawn) of that
+constexpr int STILL_MAX = 600;          // it breaks a stand-off
 constexpr int APPROACH_CELLS = 2;       // the chase ends this many cells short of the opponent
 constexpr float AIR_GUARD_RANGE = 40.0f;  // px: in the air this near its point, guard it     // px moved in one tick: the fighter was put elsewhere
 constexpr float SWORD_SEARCH = 240.0f;  // an unarmed fighter goes for a sword this close
@@ -91,6 +94,23 @@ bool chaser_behind(const Thing* f, const AiSeen& s) {
   const float behind = (f->x - s.x) * static_cast<float>(f->goal_dir);
   const bool at_me = s.facing == (f->x > s.x ? 1 : -1);
   return behind > 0.0f && behind < CHASER_RANGE && at_me && std::fabs(s.y - f->y) < BLOCKER_DY;
+}
+
+// A long stand-off: the fighter has kept about its place for a long time
+// (its own limit, drawn per stand-off) while nobody died.
+bool stalled(const AiSide* side) { return side->still_ticks > side->still_limit; }
+
+void note_stillness(AiSide* side, const Thing* f) {
+  const float dx = f->x - side->anchor_x, dy = f->y - side->anchor_y;
+  if (dx * dx + dy * dy > STILL_RADIUS * STILL_RADIUS || side->deaths_seen != game.stats.deaths[0] + game.stats.deaths[1]) {
+    side->anchor_x = f->x;
+    side->anchor_y = f->y;
+    side->deaths_seen = game.stats.deaths[0] + game.stats.deaths[1];
+    side->still_ticks = 0;
+    side->still_limit = ai_rand(side, STILL_MIN, STILL_MAX);
+    return;
+  }
+  side->still_ticks++;
 }
 
 // The next move of the plan comes down within reach of the armed
@@ -176,10 +196,12 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
   // this side, not onto its point.
   // Its own cell only when nothing on this side of it will do: two
   // fighters making for each other's cells jump past each other for ever.
+  // (After a long stand-off it makes for the opponent's own cell: over
+  // the gap between them, onto its floor.)
   const int ocol = nav_col(seen.x), orow = nav_row(seen.y);
   const int back = seen.x < f->x ? 1 : -1;
   int col = ocol;
-  for (int k = APPROACH_CELLS; k >= 1; k--) {
+  for (int k = stalled(side) ? 0 : APPROACH_CELLS; k >= 1; k--) {
     if (nav_standable(ocol + back * k, orow)) {
       col = ocol + back * k;
       break;
@@ -259,5 +281,6 @@ uint8_t ai_play_command(int fighter, const AiSkill& skill) {
   if (side.last_tick + 1 != game.game_ticks || std::fabs(f->x - side.last_x) > TELEPORTED) side.planned = false;
   side.last_tick = game.game_ticks;
   side.last_x = f->x;
+  note_stillness(&side, f);
   return decide(&side, skill, f, o);
 }

@@ -51,6 +51,11 @@ struct AiSide {
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
   uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
   int held = 0;              // ticks a leader has waited for an opponent guarding its next landing
+  // Stand-offs: where the fighter has kept about its place, since when.
+  float anchor_x = 0, anchor_y = 0;
+  int still_ticks = 0;       // ticks within STILL_RADIUS of the anchor with nobody dying
+  int still_limit = 0;       // ticks of that which make a stand-off (drawn each time)
+  int deaths_seen = 0;       // deaths in the match when the anchor was set
   // The score arena: the cells of the room (bit c of row r: column c of the
   // room) a throw into the opponent's fountain lands from; found once a room.
   int throws_room = -1;
