@@ -1,15 +1,21 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "tests/support/world_test_art.h"
 
 #include "game/match/colours.h"
+#include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
+#include "game/world/tile_actions.h"
 #include "game/world/tiledef.h"
+#include "qor/core/qor.h"
 #include "qor/gfx/atlas.h"
+#include "qor/gfx/particles.h"
 #include "qor/gfx/sprite.h"
 #include "qor/gfx/sprite_batch.h"
 #include "qor/gfx/turtle.h"
@@ -103,5 +109,126 @@ void BM_map_draw_pirates_middle_room(benchmark::State& state) {
   measure_three_layers(state, cx, cy);
 }
 BENCHMARK(BM_map_draw_pirates_middle_room);
+
+// Stand-in sprites for the tile, misc and font sheets from id 0, enough for
+// every sprite the tile actions draw (the crowd's figures are glyphs 176+).
+void make_stand_in_sheets() {
+  test_tile_sheet_make();
+  while (sprite_count() < 192) {
+    Sprite* s = sprite_alloc();
+    const int i = sprite_count() - 1;
+    s->x = static_cast<int16_t>((i % 16) * 32);
+    s->y = static_cast<int16_t>((i / 16) * 32);
+    s->w = s->h = s->cell_w = s->cell_h = 16;
+    s->atlas = atlas_get(0);
+  }
+  misc_id = glyphs_id = 0;
+}
+
+struct RoomChoice {
+  int arena = 0, slot = 0, quads = 0;
+};
+
+// Builds an arena's map and shows room slot `slot` as a match would: its
+// palette, the camera on the room's middle one tile above its centre.
+void show_room(int arena, int slot) {
+  game = GameState{};
+  game.game_started = 1;
+  arena_set_field(ArenaField::arena, arena);
+  mapgen_set_view(VIEW_W, VIEW_H);
+  tiledef_init();
+  mapgen_build_map();
+  game.game_active_room = game.game_old_active_room = slot;
+  colours_set(*mapgen_slot_palette(slot));
+  game.camera.x = (slot + 0.5f) * static_cast<float>(mapgen.room_pixel_w);
+  game.camera.y = static_cast<float>(map_pixels_h()) * 0.5f - 16.0f;
+  game.crowd_timer = 360;  // a cheering crowd, where there is one
+  tiledef_update();
+}
+
+int quads_of_one_frame() {
+  Atlas* atlas = atlas_get(0);
+  turtle_reset();
+  turtle_set_scale(SCALE);
+  turtle_set_pos_unscaled(VIEW_W * 0.5, VIEW_H * 0.5);
+  atlas->batches[SPRITE_BATCH_NORMAL].count = atlas->batches[SPRITE_BATCH_ADDITIVE].count = 0;
+  for (int layer : {1, 0, -1}) {
+    map_set_draw_mode(layer);
+    map_draw(game.camera.x, game.camera.y);
+  }
+  return atlas->batches[SPRITE_BATCH_NORMAL].count + atlas->batches[SPRITE_BATCH_ADDITIVE].count;
+}
+
+// The room slot of all arenas whose frame plots the most quads.
+RoomChoice busiest_room() {
+  RoomChoice best;
+  for (int arena = 0; arena < MAPGEN_ARENA_COUNT; arena++) {
+    arena_set_field(ArenaField::arena, arena);
+    mapgen_build_map();
+    const int slots = game_room_count();
+    for (int slot = 0; slot < slots; slot++) {
+      show_room(arena, slot);
+      const int quads = quads_of_one_frame();
+      if (quads > best.quads) best = RoomChoice{arena, slot, quads};
+    }
+  }
+  return best;
+}
+
+// Every tile action of the arenas' busiest room (chandeliers, spinners,
+// lamps and the rest) in one frame's three map passes, both batches.
+void BM_map_draw_busiest_room(benchmark::State& state) {
+  init_sine_table();
+  make_stand_in_sheets();
+  const RoomChoice room = busiest_room();
+  show_room(room.arena, room.slot);
+  SpriteBatch& normal = atlas_get(0)->batches[SPRITE_BATCH_NORMAL];
+  SpriteBatch& additive = atlas_get(0)->batches[SPRITE_BATCH_ADDITIVE];
+  int64_t quads = 0;
+  for (auto _ : state) {
+    turtle_reset();
+    turtle_set_scale(SCALE);
+    turtle_set_pos_unscaled(VIEW_W * 0.5, VIEW_H * 0.5);
+    normal.count = additive.count = 0;
+    for (int layer : {1, 0, -1}) {
+      map_set_draw_mode(layer);
+      map_draw(game.camera.x, game.camera.y);
+    }
+    quads += normal.count + additive.count;
+    benchmark::DoNotOptimize(normal.quads);
+  }
+  state.counters["quads_per_frame"] =
+      benchmark::Counter(static_cast<double>(quads) / static_cast<double>(state.iterations()));
+  state.SetLabel(std::string(mapgen.map_name ? mapgen.map_name : "?") + " slot " +
+                 std::to_string(room.slot));
+  atlas_exit();
+  sprites_reset();
+}
+BENCHMARK(BM_map_draw_busiest_room);
+
+// The room tick of the room with the most waterfalls (each counts itself
+// and sprays), with the particles it makes updated as in a match.
+void BM_room_tick_waterfall_room(benchmark::State& state) {
+  init_sine_table();
+  make_stand_in_sheets();
+  show_room(0, 9);  // PIRATES: the wall of waterfalls over the quay
+  particles_init();
+  const int first = MAPGEN_ROOM_W * game.game_active_room;
+  for (auto _ : state) {
+    game.waterfall_count = 0;
+    for (int col = first; col < first + MAPGEN_ROOM_W; col++) {
+      for (int row = 0; row < MAPGEN_ROOM_H; row++) {
+        tile_action_ex(map_tile(col, row), TILE_MODE_ROOM_TICK, col, row, 0);
+      }
+    }
+    particles_update();
+    game.game_ticks++;
+  }
+  state.counters["waterfalls"] = game.waterfall_count;
+  state.counters["particles"] = particles_active();
+  atlas_exit();
+  sprites_reset();
+}
+BENCHMARK(BM_room_tick_waterfall_room);
 
 }  // namespace

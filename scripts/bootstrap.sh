@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   # headless runs: virtual X server, input injection, screenshots, audio analysis
   xvfb xauth xdotool imagemagick sox
+  # installing and packaging: validators, dpkg-shlibdeps, the file type probe cpack needs
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -40,6 +40,10 @@ constexpr int SPRITE_BATCH_GROW = 64;       // quads added when a batch buffer g
 constexpr int SPRITE_BATCH_LIMIT = 10000;   // quads per batch between flushes
 constexpr int GLYPHS_TEXT_MAX = 255;        // characters plotted from one zero-terminated text
 
+// Buttons
+constexpr int BUTTON_PAGE_SIZE = 300;       // buttons on one page
+constexpr int BUTTON_TEXT_MAX = 256;        // bytes of a label a button style formats
+
 // Particles
 constexpr int PARTICLE_POOL_SIZE = 512;     // particle records; a power of two (slots wrap with & SIZE - 1)
 

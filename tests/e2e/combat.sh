@@ -24,7 +24,7 @@ snapshot() {
 }
 
 stab_and_respawn() {
-  press Return
+  menu_to_match || return 1
   wait_trace 'f["screen"] == "match" && f["cd"] == 0 && p0[7] == 1' || return 1
   # Walk up to the idle player 2; it stands with its blade level, so its
   # guard catches a level point: hold the arm low (S) and stab (B) until a
@@ -53,11 +53,11 @@ stab_and_respawn() {
   snapshot respawned || return 1
   echo "kills: $(trace_value 'f["kills"]')"
   wait_trace 'f["kills"] == "1,0"' 1 || return 1
-  press Escape; sleep 0.2; press Escape
+  quit_from_match
 }
 
 throw_sword() {
-  press Return
+  menu_to_match || return 1
   wait_trace 'f["screen"] == "match" && f["cd"] == 0 && p0[7] == 1' || return 1
   xdotool keydown d
   wait_trace 'p0[8] == "run"' 5 || { xdotool keyup d; return 1; }
@@ -65,7 +65,7 @@ throw_sword() {
   wait_trace 'f["swords"] >= 1 && p0[6] == 1' 5 || { xdotool keyup b keyup d; return 1; }
   xdotool keyup b keyup d
   snapshot thrown || return 1
-  press Escape; sleep 0.2; press Escape
+  quit_from_match
 }
 
 in_xvfb stab_and_respawn snapshot

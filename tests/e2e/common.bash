@@ -1,9 +1,12 @@
 # Shared set-up of the end-to-end scripts (sourced, not run): checks the
 # tools, makes a fresh output folder and points the save folder into it.
 # Expects $out to be set; exits 77 (skipped) when a tool is missing.
-for tool in xvfb-run xdotool import convert; do
+for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skip: $tool not installed"; exit 77; }
 done
+# Absolute, because it becomes XDG_DATA_HOME: a relative one is ignored and
+# the game would save into the real home folder.
+mkdir -p "$out" && out=$(cd "$out" && pwd)
 rm -rf "$out"; mkdir -p "$out"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_DATA_HOME="$out/home"
@@ -33,9 +36,28 @@ wait_trace() {
 # Prints an awk expression over the newest trace line, e.g. trace_value 'p0[1]'.
 trace_value() { awk "$TRACE_AWK; print $1 }" "$VINTREL_TRACE"; }
 
-# Starts the game in the background: sets $pid and $wid (its window).
+# From the main menu into a match with player 1's default keys: attack on
+# START, then on LET'S FIGHT (the cursors wait on each).
+menu_to_match() {
+  wait_trace 'f["screen"] == "menu"' || return 1
+  press b
+  wait_trace 'f["screen"] == "arena"' || return 1
+  press b
+  wait_trace 'f["screen"] == "match"'
+}
+
+# Leaves a match for the main menu (Ctrl+Q) and quits from there (Escape).
+quit_from_match() {
+  xdotool keydown ctrl; press q; xdotool keyup ctrl
+  wait_trace 'f["screen"] == "menu"' || return 1
+  press Escape
+}
+
+# Starts the game in the background (with the options in $game_args, if
+# any): sets $pid and $wid (its window).
 start_game() {
-  "$game" > "$out/game.log" 2>&1 &
+  # shellcheck disable=SC2086  # the options are words
+  "$game" ${game_args:-} > "$out/game.log" 2>&1 &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --name "^vintrelplus$" | head -1)
   [ -n "$wid" ] || { echo "no window"; kill "$pid"; return 1; }
@@ -53,13 +75,30 @@ wait_exit() {
 # Runs the game under a fresh Xvfb and calls the function named $1 (defined
 # by the script) in between start_game and wait_exit; the steps must end the
 # game. Further names are helper functions the steps use. Exits the script on
-# failure.
+# failure. The server picks a free display itself and names it (-displayfd),
+# so runs beside other X servers never race for a display number.
 in_xvfb() {
-  local steps=$1
-  timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+  local steps=$1 display_file xvfb_pid display="" status=0 i
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
+  xvfb_pid=$!
+  for i in $(seq 100); do
+    display=$(head -n 1 "$display_file")
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$display_file"
+  if [ -z "$display" ]; then
+    kill "$xvfb_pid" 2>/dev/null; cat "$out/xvfb.log"; fail "Xvfb did not start"
+  fi
+  DISPLAY=":$display" timeout 60 bash -c "
     set -u
-    $(declare -f press start_game wait_exit wait_trace trace_value "$@")
-    game='$game'; out='$out'
+    $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match "$@")
+    game='$game'; out='$out'; game_args='${game_args:-}'
     start_game && $steps && wait_exit
-  " || exit 1
+  " || status=1
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  [ "$status" -eq 0 ] || exit 1
 }

@@ -14,7 +14,7 @@ probe=$build/image_probe
 [ -x "$probe" ] || fail "image_probe not built"
 
 walk_toward_each_other() {
-  press Return
+  menu_to_match || return 1
   wait_trace 'f["screen"] == "match" && f["cd"] == 0 && p0[7] == 1 && p1[7] == 1' || return 1
   local x0 x1
   x0=$(trace_value 'p0[1]'); x1=$(trace_value 'p1[1]')
@@ -30,7 +30,8 @@ walk_toward_each_other() {
   wait_trace 'f["paused"] == 1' || return 1
   import -window "$wid" "$out/walked.png"
   press F10
-  press Escape; wait_trace 'f["paused"] == 0'; press Escape
+  wait_trace 'f["paused"] == 0' || return 1
+  quit_from_match
 }
 in_xvfb walk_toward_each_other
 

@@ -12,14 +12,13 @@ command -v sox >/dev/null || { echo "skip: sox not installed"; exit 77; }
 export SDL_AUDIODRIVER=disk
 
 run_and_jump() {
-  sleep 0.5
-  press Return
-  sleep 2.2                     # the start countdown
+  menu_to_match || return 1
+  wait_trace 'f["cd"] == 0' || return 1   # the start countdown
   xdotool keydown d
   for _ in 1 2 3; do press v; sleep 0.6; done
   xdotool keyup d
   sleep 0.5                     # the last landing sounds out
-  press Escape; sleep 0.3; press Escape
+  quit_from_match
 }
 
 # Largest sample of the raw 16-bit stereo file the disk driver wrote, 0..1.

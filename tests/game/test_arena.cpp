@@ -180,6 +180,26 @@ TEST_F(Arenas, RulesAreRewrittenForEveryArena) {
   }
 }
 
+// A spawner never stands right above a mine: what it lays would set the
+// mine off on landing, and the mine would throw it up to land again, a
+// blast every few seconds for as long as the fight stays in that room.
+TEST_F(Arenas, NothingIsSpawnedOntoAMine) {
+  for (int a = 0; a < MAPGEN_ARENA_COUNT; a++) {
+    define_arena(a);
+    for (int r = 0; r < mapgen.roomdef_count; r++) {
+      const char* text = mapgen.room_templates[static_cast<std::size_t>(r)].text;
+      for (int row = 0; row + 1 < MAPGEN_ROOM_H; row++) {
+        for (int col = 0; col < MAPGEN_ROOM_W; col++) {
+          const char here = text[row * MAPGEN_ROOM_W + col];
+          const char below = text[(row + 1) * MAPGEN_ROOM_W + col];
+          EXPECT_FALSE((here == '*' || here == 'K') && below == 'm')
+              << mapgen.map_name << " room " << r << " row " << row << " column " << col;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Arenas, OnlyTheFortressEndsAreBricked) {
   for (int a = 0; a < MAPGEN_ARENA_COUNT; a++) {
     define_arena(a);

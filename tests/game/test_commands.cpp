@@ -67,9 +67,9 @@ TEST_F(Commands, DefaultBindingsDriveTheirPlayersBits) {
     begin_tick();
     end_tick();
   }
-  // Controller buttons: 2 attack and 0 jump for both, 7 menu for player 1 only.
+  // Controller buttons: 2 attack, 0 jump and 7 (start) menu for both.
   struct Button { int button; uint8_t p1, p2; };
-  const Button buttons[] = {{2, CMD_ATTACK, CMD_ATTACK}, {0, CMD_JUMP, CMD_JUMP}, {7, CMD_MENU, 0},
+  const Button buttons[] = {{2, CMD_ATTACK, CMD_ATTACK}, {0, CMD_JUMP, CMD_JUMP}, {7, CMD_MENU, CMD_MENU},
                             {1, 0, 0}};
   for (const Button& b : buttons) {
     press_button(0, b.button);
@@ -78,7 +78,7 @@ TEST_F(Commands, DefaultBindingsDriveTheirPlayersBits) {
     EXPECT_EQ(main_player_poll_cmds(1, CMD_POLL_EDGE), b.p2) << "button " << b.button;
     pad(0).buttons[b.button] = pad(1).buttons[b.button] = 0;
   }
-  // Unused slots 7..9 and player 2's menu are unbound; controller options 1, 0, 1, 15.
+  // Unused slots 7..9 and player 2's menu key are unbound; controller options 1, 0, 1, 15.
   for (int p = 0; p < 2; p++) {
     for (int s = 7; s < CMD_SLOTS; s++) {
       EXPECT_EQ(main_get_player_key_mapping_keyid(p, s, 0), 0);
@@ -91,7 +91,8 @@ TEST_F(Commands, DefaultBindingsDriveTheirPlayersBits) {
     EXPECT_EQ(settings[base + 3], 15);
   }
   EXPECT_EQ(main_get_player_key_mapping_keyid(1, 6, 0), 0);
-  EXPECT_EQ(main_get_player_key_mapping_keyid(1, 6, 1), 0);
+  EXPECT_EQ(main_get_player_key_mapping_mode(1, 6, 1), CMD_MODE_BUTTON);
+  EXPECT_EQ(main_get_player_key_mapping_keyid(1, 6, 1), 7);
   // Fields outside the two blocks are not touched.
   settings[SET_P1_MAPPING - 1] = 77;
   settings[SET_ARENA] = 3;

@@ -521,6 +521,19 @@ TEST_F(ParticleRoom, CreatorsMakeNothingFromAFullPool) {
   EXPECT_EQ(particle_order_count(), 0);
 }
 
+// Room ambience leaves part of the pool to the fight: a wall of waterfalls
+// spraying every tick cannot starve blood and sparks.
+TEST_F(ParticleRoom, AmbienceLeavesRoomForTheFight) {
+  for (int i = 0; i < particles_max(); i++) waterfall_spray(100, 50);
+  const int ambient = particles_active();
+  EXPECT_LT(ambient, particles_max() - 64);
+  EXPECT_GT(ambient, particles_max() / 2);
+  for (int i = 0; i < 64; i++) {
+    ASSERT_NE(blood_drop(1, 2, 0, 0, Rgba{1, 0, 0, 1}, 10), nullptr) << i;
+  }
+  EXPECT_EQ(waterfall_spray(100, 50), nullptr);
+}
+
 TEST_F(ParticleRoom, DrawingLeavesTheRandomGeneratorAlone) {
   fresh_test_atlas(64);
   Thing fighter{};

@@ -1,15 +1,21 @@
-// Setting a match up: what game_init resets and what it keeps, and the
-// window size the map is drawn into.
+// Setting a match up (what game_init resets and keeps, the window the map
+// is drawn into) and the flow of a match through the real update: the start
+// countdown, the goal pool, the score target, room changes.
 #include <gtest/gtest.h>
 
+#include "game/app/commands.h"
 #include "game/app/settings.h"
+#include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
 #include "qor/platform/wrapper.h"
+#include "qor/util/rnd.h"
 #include "qor/util/sine.h"
+#include "game/world/tiledef.h"
+#include "tests/support/world_test_art.h"
 
 namespace {
 
@@ -50,6 +56,114 @@ TEST_F(MatchSetup, TheMapIsDrawnIntoTheCurrentWindow) {
     EXPECT_EQ(map_view_w(), w);
     EXPECT_EQ(map_view_h(), h);
   }
+}
+
+}  // namespace
+
+namespace {
+
+uint8_t hold_right(int) { return CMD_RIGHT; }
+
+class MatchFlow : public MatchSetup {
+ protected:
+  void SetUp() override {
+    MatchSetup::SetUp();
+    test_use_game_art();
+  }
+  void TearDown() override { game_set_command_source(nullptr); }
+  void start(int arena) {
+    arena_set_field(ArenaField::arena, arena);
+    rnd_seed(5);
+    game = GameState{};
+    game_init();
+    game_start();
+  }
+  static void ticks(int n) {
+    for (int i = 0; i < n; i++) game_update(1);
+  }
+};
+
+// Nobody moves on their own during the 3-2-1 of the start.
+TEST_F(MatchFlow, TheStartCountdownHoldsTheCommandsBack) {
+  start(0);
+  game_set_command_source(hold_right);
+  ticks(40);  // long enough to have landed
+  const float x = game.player[0]->x;
+  ticks(START_COUNTDOWN_TICKS - 41);
+  EXPECT_EQ(game.start_countdown, 1);
+  EXPECT_EQ(game.player[0]->x, x) << "no command during the countdown";
+  ticks(20);
+  EXPECT_EQ(game.start_countdown, 0);
+  EXPECT_GT(game.player[0]->x, x + 5.0f) << "commands once it is over";
+}
+
+// Reaching the goal pool wins: the end countdown runs 600 ticks, then the
+// match is over.
+TEST_F(MatchFlow, ThePoolStartsTheEndCountdown) {
+  start(0);
+  ticks(START_COUNTDOWN_TICKS);
+  Thing* a = game.player[0];
+  bool placed = false;
+  for (int col = map_tiles_w() - 1; col >= 0 && !placed; col--) {
+    for (int row = 0; row < map_tiles_h() && !placed; row++) {
+      const TileCell* c = map_tile(col, row);
+      if (c && c->kind == TILE_VINTREL_BODY) {
+        a->x = a->old_x = (col + 0.5f) * tile_w();
+        a->y = a->old_y = (row + 0.5f) * tile_h();
+        game.game_active_room = thing_roomnum(a->x);
+        game.leader = a;
+        placed = true;
+      }
+    }
+  }
+  ASSERT_TRUE(placed);
+  game_update(1);
+  ASSERT_EQ(game.end_countdown, END_COUNTDOWN_TICKS);
+  EXPECT_EQ(game.stats.winner, 0);
+  EXPECT_EQ(a->state_fn, player_anim_vintrel);
+  ticks(END_COUNTDOWN_TICKS - 1);
+  EXPECT_FALSE(game_match_ended());
+  game_update(1);
+  EXPECT_TRUE(game_match_ended());
+}
+
+// The score arena ends when a score reaches its target; both at once is
+// "BOTH LOSERS" with no winner.
+TEST_F(MatchFlow, TheScoreArenaEndsAtItsTarget) {
+  struct Case {
+    int score0, score1, winner;
+  };
+  for (const Case& c : {Case{7, 3, 0}, Case{2, 7, 1}, Case{7, 7, -1}}) {
+    start(4);
+    ASSERT_EQ(arena_field(ArenaField::score_target), 7);
+    ticks(START_COUNTDOWN_TICKS);
+    arena_set_score(0, c.score0);
+    arena_set_score(1, c.score1);
+    game_update(1);
+    EXPECT_EQ(game.end_countdown, END_COUNTDOWN_TICKS - 2) << c.score0 << ":" << c.score1;
+    EXPECT_EQ(game.stats.winner, c.winner);
+    for (const Thing* f : game.player) {
+      EXPECT_EQ(f->state_fn, player_anim_nothing);
+      EXPECT_EQ(f->unarmed, 1) << "both let go of their swords";
+    }
+    if (c.winner >= 0) {
+      EXPECT_EQ(game.player[c.winner]->frame, 67u) << "the winner's pose";
+      EXPECT_EQ(game.player[1 - c.winner]->frame, 4u) << "the loser's";
+    }
+  }
+}
+
+// Entering a new room starts a 30-tick blend to its palette.
+TEST_F(MatchFlow, ARoomChangeBlendsToTheNewPalette) {
+  start(0);
+  ticks(3);
+  EXPECT_EQ(game.game_old_active_room, game.game_active_room);
+  game.game_active_room += 1;
+  game_update(1);  // the change is handled ...
+  game_update(1);  // ... and the palette taken on the next tick
+  EXPECT_EQ(game.game_old_active_room, game.game_active_room);
+  EXPECT_GT(game.lerp_time, 20);
+  EXPECT_EQ(game.tinter, tinter_gradient3);
 }
 
 }  // namespace

@@ -23,20 +23,19 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(TileTable, KindsAsEveryMatchStartsThem) {
   tiledef_init();
+  // Every kind a room can name has its routine (kinds 0, 17 and 18 are
+  // checked below).
   const struct {
     int kind, frame, solid, liquid, layer;
-    bool action;
   } cases[] = {
-      {1, 2, 15, 0, 0, true},    {2, 1, 15, 0, 0, true},    {3, 1, 15, 0, 0, true},
-      {4, 2, 15, 0, 0, true},    {5, 1, 15, 0, 0, false},   {6, 1, 15, 0, 0, false},
-      {7, 32, 0, 0, 0, false},   {8, 24, 0, 0, -1, false},  {9, 101, 0, 0, 0, false},
-      {10, 101, 0, 0, 0, true},  {11, 22, 0, 0, 0, false},  {12, 8, 0, 0, 0, true},
-      {13, 8, 0, 0, 0, false},   {14, 23, 0, 1, -1, false}, {15, 23, 0, 1, 0, false},
-      {16, 23, 0, 0, 0, false},  {19, 43, 0, 0, -1, false}, {20, 0, 0, 0, 0, true},
-      {21, 0, 0, 0, 0, true},    {22, 0, 0, 0, 0, true},    {23, 0, 0, 0, 0, true},
-      {24, 0, 0, 0, 0, true},    {25, 0, 0, 0, 0, true},    {26, 0, 0, 0, 0, true},
-      {27, 0, 0, 0, 0, true},   {28, 0, 0, 0, 0, false},   {29, 62, 0, 0, 1, false},
-      {30, 0, 0, 1, -1, false},  {31, 2, 0, 0, 0, false},   {32, 5, 0, 0, 1, true},
+      {1, 2, 15, 0, 0},    {2, 1, 15, 0, 0},    {3, 1, 15, 0, 0},   {4, 2, 15, 0, 0},
+      {5, 1, 15, 0, 0},    {6, 1, 15, 0, 0},    {7, 32, 0, 0, 0},   {8, 24, 0, 0, -1},
+      {9, 101, 0, 0, 0},   {10, 101, 0, 0, 0},  {11, 22, 0, 0, 0},  {12, 8, 0, 0, 0},
+      {13, 8, 0, 0, 0},    {14, 23, 0, 1, -1},  {15, 23, 0, 1, 0},  {16, 23, 0, 0, 0},
+      {19, 43, 0, 0, -1},  {20, 0, 0, 0, 0},    {21, 0, 0, 0, 0},   {22, 0, 0, 0, 0},
+      {23, 0, 0, 0, 0},    {24, 0, 0, 0, 0},    {25, 0, 0, 0, 0},   {26, 0, 0, 0, 0},
+      {27, 0, 0, 0, 0},    {28, 0, 0, 0, 0},    {29, 62, 0, 0, 1},  {30, 0, 0, 1, -1},
+      {31, 2, 0, 0, 0},    {32, 5, 0, 0, 1},
   };
   for (const auto& c : cases) {
     const TileDef& d = tile_info_[c.kind];
@@ -47,7 +46,7 @@ TEST(TileTable, KindsAsEveryMatchStartsThem) {
     EXPECT_EQ(d.solid, c.solid) << "kind " << c.kind;
     EXPECT_EQ(d.liquid, c.liquid) << "kind " << c.kind;
     EXPECT_EQ(d.layer, c.layer) << "kind " << c.kind;
-    EXPECT_EQ(d.action != nullptr, c.action) << "kind " << c.kind;
+    EXPECT_NE(d.action, nullptr) << "kind " << c.kind;
   }
   // Fixed tints.
   EXPECT_EQ(tile_info_[14].colour[0] + tile_info_[14].colour[1] + tile_info_[14].colour[2], 0.0f);

@@ -1,6 +1,8 @@
-// Game controllers through the real SDL event pump: SDL's virtual joysticks
-// are plugged in, moved and unplugged, and the players' command bytes are
-// read from the joystick records the pump fills.
+// Joysticks through the real SDL event pump: SDL's virtual joysticks are
+// plugged in, moved and unplugged, and the players' command bytes are read
+// from the joystick records the pump fills. These devices have no controller
+// mapping, so their raw numbers reach the records (known controllers are
+// covered in test_controller_layout.cpp).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -26,7 +28,7 @@ struct VirtualPad {
   SDL_JoystickID id = -1;
 
   void attach() {
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, PAD_AXES,
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, PAD_AXES,
                                                  PAD_BUTTONS, PAD_HATS);
     ASSERT_GE(device, 0) << SDL_GetError();
     id = SDL_JoystickGetDeviceInstanceID(device);

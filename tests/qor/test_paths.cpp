@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "qor/files/file.h"
 #include "qor/platform/wrapper.h"
@@ -107,20 +109,61 @@ TEST_F(Paths, MkdirAcceptsOnlyFolders) {
   EXPECT_EQ(wrapper_mkdir(""), -1);
 }
 
-TEST_F(Paths, DataFolderBesideTheProgramWhenItHasData) {
-  const std::string with_data = dir.root() + "/game";
-  ASSERT_EQ(wrapper_mkdir(with_data.c_str()), 0);
-  ASSERT_EQ(wrapper_mkdir((with_data + "/data").c_str()), 0);
+// The data folder of a program in <root>/<bin>, with data/ folders made at
+// the given places below root.
+struct DataCase {
+  const char* what;
+  std::vector<const char*> data_folders;  // relative to root, each gets data/
+  const char* program;                    // the program's folder, relative to root
+  const char* expected;                   // relative to root; null: "./"
+};
 
-  wrapper_file_set_program_dir(with_data.c_str());
-  EXPECT_EQ(std::string(wrapper_file_data_path()), with_data + "/");
-  EXPECT_EQ(std::string(file_data_path("data/tune.txt")), with_data + "/data/tune.txt");
-
-  wrapper_file_set_program_dir(dir.root().c_str());  // no data/ here
-  EXPECT_STREQ(wrapper_file_data_path(), "./");
+TEST_F(Paths, DataFolderSearchOrder) {
+  const DataCase cases[] = {
+      {"beside the program", {"game"}, "game", "game"},
+      {"installed: bin/../share/<name>", {"usr/share/vintrelplus"}, "usr/bin", "usr/share/vintrelplus"},
+      {"beside wins over share", {"usr/bin", "usr/share/vintrelplus"}, "usr/bin", "usr/bin"},
+      {"share of another program is not ours", {"usr/share/other"}, "usr/bin", nullptr},
+      {"share two levels up is not looked at", {"share/vintrelplus"}, "usr/bin", nullptr},
+      {"nothing anywhere", {}, "usr/bin", nullptr},
+  };
+  int n = 0;
+  for (const DataCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string root = dir.root() + "/case" + std::to_string(n++);
+    for (const char* folder : c.data_folders) {
+      std::filesystem::create_directories(root + "/" + folder + "/data");
+    }
+    std::filesystem::create_directories(root + "/" + c.program);
+    wrapper_file_set_program_dir((root + "/" + c.program).c_str());
+    const std::string expected =
+        c.expected ? std::filesystem::canonical(root + "/" + c.expected).string() + "/" : "./";
+    EXPECT_EQ(wrapper_file_data_path(), expected);
+    EXPECT_EQ(std::string(file_data_path("data/tune.txt")), expected + "data/tune.txt");
+  }
 
   wrapper_file_set_program_dir(nullptr);
   EXPECT_STREQ(wrapper_file_data_path(), "./");
+}
+
+TEST_F(Paths, DataFolderFoundThroughLinksAndTrailingSlashes) {
+  const std::string root = std::filesystem::canonical(dir.root()).string();
+  std::filesystem::create_directories(root + "/opt/game/share/vintrelplus/data");
+  std::filesystem::create_directories(root + "/opt/game/bin");
+  // The program started through a linked folder still finds its share/.
+  std::filesystem::create_directory_symlink(root + "/opt/game/bin", root + "/linked-bin");
+  wrapper_file_set_program_dir((root + "/linked-bin/").c_str());
+  EXPECT_EQ(wrapper_file_data_path(), root + "/opt/game/share/vintrelplus/");
+  wrapper_file_set_program_dir(nullptr);
+}
+
+TEST_F(Paths, DataFolderBesideTheProgramMustBeAFolder) {
+  const std::string root = dir.root();
+  std::filesystem::create_directories(root + "/bin");
+  make_file(root + "/bin/data");  // a file named data is not the data folder
+  wrapper_file_set_program_dir((root + "/bin").c_str());
+  EXPECT_STREQ(wrapper_file_data_path(), "./");
+  wrapper_file_set_program_dir(nullptr);
 }
 
 }  // namespace

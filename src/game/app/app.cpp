@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "game/app/command_line.h"
 #include "game/app/commands.h"
 #include "game/app/greetz.h"
 #include "game/app/layout.h"
+#include "game/app/menus.h"
 #include "game/app/preview_state.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
@@ -12,6 +14,8 @@
 #include "game/audio/music.h"
 #include "game/audio/sounds.h"
 #include "game/match/colours.h"
+#include "game/match/game.h"
+#include "game/match/replay.h"
 #include "game/render/gfx.h"
 #include "qor/audio/zarble.h"
 #include "qor/core/qor.h"
@@ -25,7 +29,7 @@ constexpr const char* APP_NAME = "vintrelplus";
 constexpr int AUDIO_RATE = 22050;
 
 struct Args {
-  int argc = 0;       // stored, not interpreted
+  int argc = 0;       // only --viewer is looked for
   char** argv = nullptr;
 };
 Args args;
@@ -39,6 +43,8 @@ void main_set_args(int argc, char** argv) {
 }
 int main_argc() { return args.argc; }
 char** main_argv() { return args.argv; }
+
+int main_wants_viewer() { return command_line_current().viewer ? 1 : 0; }
 
 int app_state_init() {
   qor_set_app_name(APP_NAME);
@@ -55,9 +61,11 @@ int app_state_init() {
   main_tally_tunes();
 
   trace_open_from_env();
+  replay_open_from_env();
   settings_set_defaults();
   main_setup_default_mappings();
   settings_load();
+  command_line_apply(command_line_current());
 
   if (main_open_start_window(settings[SET_FULLSCREEN], settings[SET_WINDOW_W],
                              settings[SET_WINDOW_H]) < 0) {
@@ -76,7 +84,8 @@ int app_state_init() {
   // The stored sound switch is honoured from the start.
   sound_apply_settings();
   turtle_reset();
-  state_switch(preview_state());
+  game_set_exit_state(main_menu_state());
+  state_switch(main_wants_viewer() ? preview_state() : main_menu_state());
   return 1;
 }
 

@@ -4,6 +4,9 @@
 void main_set_args(int argc, char** argv);
 int main_argc();
 char** main_argv();
+// 1 when the program was started with --viewer: the arena viewer (for art
+// and map work) opens instead of the main menu.
+int main_wants_viewer();
 
 // Opens the window and everything the game needs, then switches to the
 // first screen. Returns 1, or -1 when the game cannot start (the reason has

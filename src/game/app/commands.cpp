@@ -72,6 +72,8 @@ constexpr DefaultBinding default_bindings[] = {
     {1, 2, 0, CMD_MODE_KEY, K_UP},      {1, 3, 0, CMD_MODE_KEY, K_DOWN},
     {1, 4, 0, CMD_MODE_KEY, K_PERIOD},  {1, 4, 1, CMD_MODE_BUTTON, 2},
     {1, 5, 0, CMD_MODE_KEY, K_COMMA},   {1, 5, 1, CMD_MODE_BUTTON, 0},
+    // Start (button 7 of a known pad) opens the menu for either player.
+    {1, 6, 1, CMD_MODE_BUTTON, 7},
 };
 
 // Left stick on, right stick off, D-pad on, dead zone 15 %.

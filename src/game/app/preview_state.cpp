@@ -4,6 +4,7 @@
 
 #include "game/app/layout.h"
 #include "game/app/shell.h"
+#include "game/app/trace.h"
 #include "game/match/camera.h"
 #include "game/match/colours.h"
 #include "game/match/game.h"
@@ -81,6 +82,7 @@ void update() {
   game_update_animated_colour(game.game_ticks);
   tiledef_update();
   game.game_ticks++;
+  trace_match_tick("viewer");
 }
 
 void draw_caption() {

@@ -1,6 +1,7 @@
 // The arena viewer: a built arena shown a room slot at a time, with keys to
-// step through the slots (Left/Right) and the arenas (Up/Down). It is the
-// first screen until the menus exist, and the menus' backdrop later.
+// step through the slots (Left/Right) and the arenas (Up/Down), for art and
+// map work. The program opens it instead of the main menu when started
+// with --viewer.
 #pragma once
 
 #include "qor/core/state.h"

@@ -1,14 +1,19 @@
 #include "game/app/shell.h"
 
+#include "game/app/commands.h"
+#include "game/app/cursors.h"
 #include "game/app/layout.h"
+#include "game/app/menu_sounds.h"
 #include "game/audio/music.h"
 #include "game/audio/sounds.h"
 #include "game/render/gfx.h"
 #include "game/world/tiledef.h"
 #include "qor/core/qor.h"
+#include "qor/gfx/particles.h"
 #include "qor/gfx/turtle.h"
 #include "qor/input/input.h"
 #include "qor/platform/wrapper.h"
+#include "qor/ui/buttons.h"
 
 namespace {
 
@@ -97,24 +102,68 @@ int main_update() {
   return adjust_layout();
 }
 
+namespace {
+
+// Each player's cursor moves or clicks with that player's new commands.
+void navigate_cursors() {
+  bool moved = false;
+  for (int p = 0; p < CURSOR_PLAYERS; p++) {
+    if (main_cursor_disabled(p)) continue;
+    const int commands = shell.paused ? 0 : main_player_poll_cmds(p, CMD_POLL_EDGE);
+    if (main_cursor_navigate(p, commands)) moved = true;
+  }
+  if (moved) menu_sound_move();
+}
+
+// The mouse buttons on the page: a release clicks, a press or a hold
+// presses (and keeps the mouse cursor shown for a second). The right button
+// clicks in mode 2, which steps choosers backwards.
+void click_pointers(int pointers) {
+  const unsigned generation = buttons_generation();
+  for (int i = 0; i < pointers; i++) {
+    const PointerState* p = input_pointer(i);
+    if (!p) break;
+    const int mode = i == 2 ? 2 : 0;
+    const float x = static_cast<float>(p->x), y = static_cast<float>(p->y);
+    if (p->state & INPUT_WENT_UP) {
+      button_do_click_ex(x, y, i, mode, BUTTON_CLICK);
+    } else if (p->state & INPUT_WENT_DOWN) {
+      button_do_click_ex(x, y, i, mode, BUTTON_PRESS);
+      shell.pointer_timer = POINTER_ACTIVE_TICKS;
+    } else if (p->down) {
+      button_do_click_ex(x, y, i, mode, BUTTON_HOLD);
+      shell.pointer_timer = POINTER_ACTIVE_TICKS;
+    }
+    if (i == 0) track_pointer_repeat();
+    // A click that built a new page (or left the screen) ends the tick's
+    // clicks: the other pointers must not land on the new page.
+    if (buttons_generation() != generation) break;
+  }
+}
+
+}  // namespace
+
 int main_update_with_buttons(int pointers) {
   const int changed = main_update();
+  navigate_cursors();
   turtle_set_scale(global_scale);
-  if (shell.click_guard == 0) {
-    for (int i = 0; i < pointers; i++) {
-      const PointerState* p = input_pointer(i);
-      if (!p) break;
-      // A press or a hold keeps the mouse cursor visible for a second.
-      if (!(p->state & INPUT_WENT_UP) && ((p->state & INPUT_WENT_DOWN) || p->down)) {
-        shell.pointer_timer = POINTER_ACTIVE_TICKS;
-      }
-      if (i == 0) track_pointer_repeat();
-    }
-  }
+  if (shell.click_guard == 0) click_pointers(pointers);
+  buttons_update();
   return changed;
 }
 
 void main_draw() {
   main_sprite_batches_draw();
+  turtle_set_scale(global_scale);
+  turtle_set_angle(0);
+  buttons_draw();
+  const Turtle saved = turtle_save();
+  turtle_set_pos_unscaled(wrapper_display_w() * 0.5, wrapper_display_h() * 0.5);
+  particles_draw_ex(1, 0.0f, 0.0f, 0);
+  turtle_restore(saved);
+  main_cursors_draw();
+  main_sprite_batches_draw();
   if (shell.atlas_view) atlas_view_draw();
 }
+
+void main_set_pointer_activity(int ticks) { shell.pointer_timer = ticks; }

@@ -5,15 +5,21 @@
 // Once per tick from every screen. Returns adjust_layout()'s answer: 1 when
 // the display size changed and screens should rebuild their layout.
 int main_update();
-// main_update plus pointer handling for `pointers` mouse buttons.
+// main_update, then the page's buttons: the players' cursors move or click
+// with their edge commands (a blip when one moved), mouse buttons 0 ..
+// pointers - 1 press, hold and click unless the click guard is set, and the
+// buttons' update runs. Returns main_update's answer.
 int main_update_with_buttons(int pointers);
-// The common overlay, drawn at the end of every screen's render.
+// The common overlay, drawn at the end of every screen's render: the
+// buttons, overlay particles, the mouse cursor and the players' cursors,
+// the atlas view.
 void main_draw();
 
 void main_pause(int v);
 int main_is_paused();
 unsigned main_ui_ticks();            // +1 per tick while not paused
 int main_pointer_activity();         // ticks left of the mouse-activity timer
+void main_set_pointer_activity(int ticks);
 int main_click_guard();
 void main_set_click_guard(int v);
 int main_slow_motion();              // debug: the match advances every 16th tick

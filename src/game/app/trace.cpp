@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/app/cursors.h"
+#include "game/app/menus.h"
 #include "game/app/shell.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
+#include "game/world/arena_rules.h"
+#include "qor/ui/buttons.h"
 
 namespace {
 
@@ -56,9 +60,45 @@ void trace_match_tick(const char* screen) {
     const Thing* t = thing_at(slot);
     if (t && t->kind == ThingKind::sword) swords++;
   }
-  std::fprintf(f, " swords=%d kills=%d,%d", swords, game.stats.kills[0], game.stats.kills[1]);
+  std::fprintf(f, " swords=%d kills=%d,%d cam=%.1f,%.1f winner=%d", swords, game.stats.kills[0],
+               game.stats.kills[1], static_cast<double>(game.camera.x),
+               static_cast<double>(game.camera.y), game.stats.winner);
   // A reader that catches a line half written skips lines without the end.
   std::fputs(" end\n", f);
+  std::fflush(f);
+}
+
+namespace {
+
+void cursor_field(std::FILE* f, int player) {
+  std::fprintf(f, " cur%d=", player);
+  if (main_cursor_disabled(player)) {
+    std::fputs("off", f);
+    return;
+  }
+  const Button* b = main_cursor_button(player);
+  if (!b) {
+    std::fputs("none", f);
+    return;
+  }
+  std::fprintf(f, "%d,%d,", b->index, b->value);
+  const char* text = b->text && b->text[0] ? b->text : "-";
+  for (const char* c = text; *c; c++) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    std::fputc(u == ' ' ? '_' : (u > ' ' && u < 127 ? u : '?'), f);
+  }
+}
+
+}  // namespace
+
+void trace_menu_tick(const char* screen) {
+  std::FILE* f = trace.file;
+  if (!f) return;
+  std::fprintf(f, "t=%u screen=%s paused=%d arena=%d", game.game_ticks, screen, main_is_paused(),
+               static_cast<int>(arena_field(ArenaField::arena)));
+  cursor_field(f, 0);
+  cursor_field(f, 1);
+  std::fprintf(f, " capture=%d end\n", remap_capturing());
   std::fflush(f);
 }
 

@@ -3,14 +3,16 @@
 //
 //   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]
 //                   [--record FILE] [--wav FILE] [--until-end]
+//                   [--cpu0 NAME] [--cpu1 NAME]
 //
 // --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
 // 1); "--commands advance" lets both fighters play to win; without it both
 // are driven by a generator seeded by --seed. --until-end stops when the
-// match is over and reports the winner. --record writes the stream that was
-// sent. --wav writes every sound the
+// match is over and reports the winner. --record writes the stream that was sent. --wav writes every sound the
 // match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
-// would mix it with one callback per tick.
+// would mix it with one callback per tick. --cpu0 / --cpu1 choose who plays
+// fighter 0 / 1 instead of the commands: "guard" (the computer guard) or
+// "idle" (a fighter that does nothing); "player" is the default.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +58,29 @@ bool start_sound(WavOut* out, const char* path, uint32_t seed) {
   return wav_writer_open(&out->writer, path, WAV_RATE, 2) > 0;
 }
 
+// Who can play a side besides the command source.
+struct SideKind {
+  const char* name;
+  int computer;  // the fighter's computer-control setting
+  bool idle;     // sends no commands at all
+};
+constexpr SideKind SIDE_KINDS[] = {
+    {"player", 0, false},
+    {"idle", 0, true},
+    {"guard", 1, false},
+};
+
+bool parse_side(const char* text, int fighter, SimConfig* config) {
+  if (!text) return false;
+  for (const SideKind& k : SIDE_KINDS) {
+    if (std::strcmp(text, k.name) != 0) continue;
+    config->computer[fighter] = k.computer;
+    config->idle[fighter] = k.idle;
+    return true;
+  }
+  return false;
+}
+
 bool parse_int(const char* text, long long lo, long long hi, long long* out) {
   if (!text || !*text) return false;
   char* end = nullptr;
@@ -79,7 +104,8 @@ bool read_file(const char* path, std::vector<uint8_t>* out) {
 int usage() {
   std::fprintf(stderr,
                "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance]"
-               " [--record FILE] [--wav FILE] [--until-end]\n");
+               " [--record FILE] [--wav FILE] [--until-end] [--cpu0 NAME] [--cpu1 NAME]\n"
+               "NAME: player, idle or guard\n");
   return 2;
 }
 
@@ -107,6 +133,8 @@ int main(int argc, char** argv) {
       commands_path = value;
     } else if (std::strcmp(argv[i], "--record") == 0 && value) {
       record_path = value;
+    } else if (std::strcmp(argv[i], "--cpu0") == 0 && parse_side(value, 0, &config)) {
+    } else if (std::strcmp(argv[i], "--cpu1") == 0 && parse_side(value, 1, &config)) {
     } else if (std::strcmp(argv[i], "--wav") == 0 && value) {
       wav_path = value;
     } else {

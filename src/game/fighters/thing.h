@@ -163,6 +163,8 @@ struct Thing {
   float arm_target;      // fighter: height the arm moves toward; sword: spin degrees per tick
   int32_t clash;         // ticks the arm was held off level (0..10); 15 after a clash
   float spin_angle;      // body tilt of the vintrel dive
+  float threat_x, threat_y;  // computer guard: the danger picked this tick; (0, 0) none
+  float aim_x, aim_y;        // computer guard: that danger 5 ticks ahead; kept between ticks
   Rgba colour;           // body colour
   Rgba colour2;          // shade colour
   thing_state_fn state_fn;  // current action state; null = none

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "game/ai/guard.h"
 #include "game/app/commands.h"
+#include "game/app/cursors.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
 #include "game/audio/sounds.h"
@@ -12,6 +14,7 @@
 #include "game/fighters/combat.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
+#include "game/fighters/mines.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/sword.h"
 #include "game/fighters/thing.h"
@@ -35,6 +38,7 @@
 #include "qor/platform/wrapper.h"
 #include "qor/util/calc.h"
 #include "qor/util/rnd.h"
+#include "qor/util/sine.h"
 
 namespace {
 
@@ -48,11 +52,23 @@ constexpr int END_SKIPPABLE_BELOW = 420;     // a start press ends the end count
 constexpr int END_STILL_TICKS = 300;         // the banner's life and the fighters' stillness
 constexpr uint32_t LOSER_FRAME = 4;
 constexpr uint32_t WINNER_FRAME = 67;
+// The waterfall hum: a held noise whose pitch falls with the waterfalls in
+// the room and wobbles slowly, its level flickering a little.
+constexpr float HUM_NOISE_HZ = 2500.0f;
+constexpr float HUM_NOISE_DECAY = 10.0f;
+constexpr float HUM_LEVEL = 0.1f;
+constexpr float HUM_LEVEL_FLICKER = 0.01f;
+constexpr float HUM_PITCH_PER_FALLS = 3.0f;   // pitch = this / waterfalls in the room
+constexpr float HUM_PITCH_WOBBLE = 0.25f;
+constexpr int RAIN_AMBIENCE = 9;              // a rainy room's hum wavers more
 
 struct Match {
   game_command_fn commands = nullptr;   // null: the key mapping
   StateDef* exit_state = nullptr;       // where a finished match returns to
   int ended = 0;                        // 1 once the end countdown ran out
+  bool hum_on = false;                  // the waterfall hum runs (sound on or off)
+  EffectSlot* hum = nullptr;            // its voice while hum_on (may be stale, see hum_claim)
+  unsigned hum_claim = 0;               // the voice's slot claim when it was started
 };
 Match match;
 
@@ -69,6 +85,51 @@ void shuffle_puzzle_tile() {
   if (!cell || cell->kind != TILE_PUZZLEY) return;
   cell->frame = puzzley_random_frame();
   cell->param = static_cast<uint8_t>(rnd5050());
+}
+
+void hum_start() {
+  EffectSlot* fx = sound_noise(HUM_NOISE_HZ, HUM_NOISE_DECAY);
+  fx->hold = 1;
+  sound_set_level(fx, HUM_LEVEL);
+  match.hum = fx;
+  match.hum_claim = fx->claim;
+}
+
+// The voice is still the hum only while its slot keeps the claim it had.
+bool hum_sounding() {
+  return match.hum && !synth_effect_is_dummy(match.hum) && match.hum->claim == match.hum_claim;
+}
+
+void hum_stop() {
+  if (hum_sounding()) match.hum->hold = 0;
+  match.hum = nullptr;
+  match.hum_on = false;
+}
+
+// The hum of the waterfalls counted in the room's last room tick. Its
+// wobble draws from the game's generator on every tick it runs, whether or
+// not a voice is sounding, so sound on or off never changes a match.
+void waterfall_hum() {
+  if (game.game_active_room != game.game_old_active_room || game.waterfall_count <= 0) {
+    if (match.hum_on) hum_stop();
+    return;
+  }
+  if (!match.hum_on) {
+    hum_start();
+    match.hum_on = true;
+    return;
+  }
+  const double k = static_cast<double>(qor_ticks());
+  float pitch = HUM_PITCH_PER_FALLS / static_cast<float>(game.waterfall_count) *
+                (1.0f + HUM_PITCH_WOBBLE * sine_deg(k * 0.25));
+  const float level =
+      HUM_LEVEL + HUM_LEVEL_FLICKER * frnd(-1.0f, 1.0f) * (0.5f + 0.5f * sine_deg(k));
+  const RoomTemplate* room = mapgen_room_info(game.game_active_room);
+  if (room && room->ambience == RAIN_AMBIENCE) pitch *= frnd(0.5f, 1.0f);
+  // A stolen slot (or sound switched off) starts the hum again.
+  if (!hum_sounding()) hum_start();
+  sound_set_pitch(match.hum, pitch);
+  sound_set_level(match.hum, level);
 }
 
 void take_room_palette() {
@@ -95,7 +156,11 @@ void room_change() {
   EffectSlot* whoop = sound_fm(5, 40, 40);
   sound_set_pitch(whoop, 1.0f + 0.1f * std::fabs(from_middle));
   sound_set_level(whoop, ROOM_WHOOP_LEVEL);
-  if (game.game_started) reset_room(game.game_active_room);
+  // The first room handled after game_init is the start room, which the
+  // start countdown resets; resetting it here too would spawn its swords
+  // and hazards twice when a match starts straight after game_init (F5, the
+  // runner).
+  if (game.game_started && game.game_old_active_room >= 0) reset_room(game.game_active_room);
   game.game_old_active_room = game.game_active_room;
   game.tinter = tinter_gradient3;
   Thing* leader = game.leader;
@@ -169,7 +234,10 @@ void read_commands() {
       f->y = -100.0f;
       f->vy = 0.0f;
     }
-    if (!computer) {
+    if (computer) {
+      // The guard's sticks; its command byte is not polled, only added to.
+      ai_input(f);
+    } else {
       const Thing* opponent = player_opponent(f);
       const bool opponent_finishing =
           opponent && opponent == game.leader && player_is_win_condition(opponent);
@@ -185,6 +253,12 @@ void read_commands() {
           if (f->attack_press == PRESS_BUFFER_TICKS) f->attack_press = 0;
         }
         f->cmds = cmds;
+        // The menu command wakes the players' cursors over the match and
+        // clicks the button under this player's cursor (the pause button).
+        if (cmds & CMD_MENU) {
+          main_cursors_disable(0);
+          main_cursor_navigate(i, CMD_ATTACK);
+        }
       }
     }
     if (f->axis_x > 0) f->cmds |= CMD_RIGHT;
@@ -277,6 +351,7 @@ void game_set_exit_state(StateDef* state) { match.exit_state = state; }
 int game_match_ended() { return match.ended; }
 
 void game_leave() {
+  hum_stop();
   if (match.exit_state) state_switch(match.exit_state);
 }
 
@@ -299,7 +374,10 @@ double time_scale() {
 }
 
 void game_init() {
+  ai_init();
   particles_init();
+  hum_stop();
+  mines_reset();
   // A fresh match resets its own fields only: the match tick counter runs on
   // across matches (animations never jump back), and the crowd, hit-stop
   // and tint carry over until the match changes them.
@@ -321,6 +399,7 @@ void game_init() {
   // The score arena's definition starts its crowd cheering.
   mapgen_set_cheer(do_cheer);
   game.clashed = 0;
+  game.danger_count = 0;  // its entries pointed into the pool being emptied
   if (!game.tinter) game.tinter = tinter_flat;
   tiledef_init();
   game.player[0] = game.player[1] = nullptr;
@@ -366,6 +445,8 @@ void game_start() {
 
 void game_update(int active) {
   game_music_inputs();
+  // The cursors sleep during play; a held menu command keeps them awake.
+  if (active) main_cursors_disable(1);
   // Function keys of the match.
   if (keydown(K_F5) && state_current() == &game_state) {
     game_init();
@@ -380,6 +461,7 @@ void game_update(int active) {
     game.resumed = 0;
     return;
   }
+  waterfall_hum();
   crowd_tick();
   shuffle_puzzle_tile();
   take_room_palette();

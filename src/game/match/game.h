@@ -29,8 +29,8 @@ void game_set_command_source(game_command_fn fn);  // null restores the default
 
 // The state that runs a match.
 extern StateDef game_state;
-// Where the match returns to when it ends (the first screen until the menus
-// exist).
+// Where the match returns to when it ends or a player leaves it with
+// control+Q (the main menu).
 void game_set_exit_state(StateDef* state);
 // Ends the match: back to the exit state.
 void game_leave();

@@ -45,7 +45,9 @@ int direction_to_opponent(int fighter) {
 uint8_t command_for(int fighter) {
   const SimConfig& c = *sim.config;
   uint8_t cmds = 0;
-  if (c.commands) {
+  if (c.idle[fighter & 1]) {
+    cmds = 0;
+  } else if (c.commands) {
     const std::size_t at = static_cast<std::size_t>(sim.tick) * 2 + fighter;
     cmds = at < c.command_bytes ? c.commands[at] : 0;
   } else {
@@ -114,6 +116,8 @@ uint64_t sim_run(const SimConfig& config) {
   input_init();
   shell_reset();
   settings_set_defaults();
+  settings[SET_P1_CPU] = config.computer[0];
+  settings[SET_P2_CPU] = config.computer[1];
   main_setup_default_mappings();
   arena_set_field(ArenaField::arena, config.arena);
   wrapper_set_graphics(SIM_WINDOW_W, SIM_WINDOW_H, 0, 0);

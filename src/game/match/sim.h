@@ -25,6 +25,12 @@ struct SimConfig {
   bool advance = false;              // both fighters play to win (overrides `players`)
   SimPlayer players[2] = {SimPlayer::generated, SimPlayer::generated};
   bool until_end = false;            // stop once the match is over (its end countdown ran out)
+  // Who plays each fighter besides the command source: a non-zero value is
+  // written into the fighter's computer-control setting (1 = the guard), so
+  // the match drives it instead of the commands; `idle` makes a side send
+  // nothing at all.
+  int computer[2] = {0, 0};
+  bool idle[2] = {false, false};
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;

@@ -111,7 +111,13 @@ bool liquid_at(float x, float y) {
 float view_x(float scale) { return game.camera.x * scale + frnd(-0.5f, 0.5f) * game_w; }
 float view_y(float scale) { return game.camera.y * scale + frnd(-0.5f, 0.5f) * game_h; }
 
+// Room ambience never takes the last FIGHT_RESERVE slots of the pool: a
+// room full of waterfalls keeps ~480 spray particles alive, and the fight's
+// blood, sparks and dust must still find room.
+constexpr int FIGHT_RESERVE = 96;
+
 Particle* fresh(float x, float y, uint8_t layer) {
+  if (particles_active() > particles_max() - FIGHT_RESERVE) return nullptr;
   Particle* p = particle_new();
   if (p->id < 0) return nullptr;
   p->x = x;

@@ -27,7 +27,7 @@ constexpr char ROOM1[] =
     "  =           #K**HH**K        # "
     "# = #   Q Q    X@@HH@@X      Q  #"
     "@@@@@@@@@K@@   @@@HH@@@    @@@@@@"
-    "@@@@@@@@@m@@      HH       @@@@@@"
+    "@@@@@@@@@@@@      HH       @@@@@@"
     "@@@@@@@@@@@@@     HH      @@@@@@@"
     "@@@@@@@@@@@@@@@mmm@@mmm@@@@@@@@@@"
     "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww@"
@@ -72,7 +72,7 @@ constexpr char ROOM4[] =
     "                          @K@K@K@"
     "      ^^^^^^^^^^^^^^^^@@@@@K@K@K@"
     "      EEEEEEEEEEEEEEEEEEEE@K@K@K@"
-    "TTtss EEEEEEEEEEEEEEEEEEEE@m@m@m@"
+    "TTtss EEEEEEEEEEEEEEEEEEEE@@@@@@@"
     "WWWWWWEEEEEEEEEEEEEEEEEEEE@@@@@@@";
 
 constexpr const char* ROOMS[] = {ROOM0, ROOM1, ROOM2, ROOM3, ROOM4};

@@ -1,5 +1,5 @@
-// The drawing routines of the plain tile kinds and the vertical lighting
-// every tile drawing shares.
+// The drawing routines of the plain and solid tile kinds and the vertical
+// lighting every tile drawing shares.
 #include <cstdint>
 
 #include "game/match/game_state.h"
@@ -16,6 +16,9 @@ namespace {
 constexpr float LIGHT_FALLOFF = 10000.0f;  // squared pixels at which the light is halved
 constexpr int FLOOR_EDGE_SPRITE = 3;       // the floor's top edge
 constexpr int CEILING_EDGE_SPRITE = 34;    // the ceiling's lower edge
+constexpr int HANGING_SPIKES_FRAME = 2;    // a spikes cell with this frame hangs under a ceiling
+constexpr double SPIKES_RAISE = 3.0;       // standing spikes sit this far above the floor block
+constexpr float WATER_OWN_LIGHT = 0.5f;    // share of falling water's light that is its own
 
 uint8_t lit_byte(float colour, float light) {
   const float v = colour * light * 255.0f;
@@ -50,6 +53,14 @@ void draw_block_with_edge(const TileCell* cell, int row, double raise, int edge_
   turtle_restore(saved);
 }
 
+// Spikes drawn in their own colours over a floor or under a ceiling.
+void plot_white(int sprite, int flip) {
+  const Turtle saved = turtle_save();
+  turtle.r = turtle.g = turtle.b = 1.0f;
+  sprite_batch_plot(sprite_get(tiles_id + sprite), flip, SPRITE_BATCH_NORMAL);
+  turtle_restore(saved);
+}
+
 }  // namespace
 
 float tile_vert_lighting(int row, float offset) {
@@ -69,6 +80,20 @@ void tile_lighting(int row, SpriteQuad* quad) {
   light_vertex(quad->v[1], bottom);
   light_vertex(quad->v[2], top);
   light_vertex(quad->v[3], bottom);
+}
+
+float tile_vert_edge_lighting(int row, float offset) {
+  return WATER_OWN_LIGHT + (1.0f - WATER_OWN_LIGHT) * tile_vert_lighting(row, offset);
+}
+
+void tile_lighting_slope(int row, SpriteQuad* quad, float left, float right) {
+  if (!quad) return;
+  const float top = tile_vert_edge_lighting(row, -0.5f);
+  const float bottom = tile_vert_edge_lighting(row, 0.5f);
+  light_vertex(quad->v[0], top * left);
+  light_vertex(quad->v[1], bottom * left);
+  light_vertex(quad->v[2], top * right);
+  light_vertex(quad->v[3], bottom * right);
 }
 
 SpriteQuad* tile_plot_lit(int frame, int flip, int row) {
@@ -117,4 +142,21 @@ int scroll_action(TileCell* cell, int mode, int x, int y, int extra) {
   turtle.scale_x *= 2;
   turtle.scale_y *= 2;
   return colouring_action(cell, mode, x, y, extra);
+}
+
+int spikes_action(TileCell* cell, int mode, int x, int y, int extra) {
+  if (mode != TILE_MODE_DRAW) return 0;
+  if (cell->frame == HANGING_SPIKES_FRAME) {
+    ceiling_action(cell, mode, x, y, extra);
+    const Turtle saved = turtle_save();
+    turtle_trans(0, -tile_h());
+    plot_white(TILE_SPRITE_HANGING_SPIKES, 0);
+    turtle_restore(saved);
+    return 1;
+  }
+  // A floor (the spikes' tint is the floor's palette colour).
+  floor_action(cell, mode, x, y, extra);
+  turtle_trans(0, SPIKES_RAISE);
+  plot_white(TILE_SPRITE_FLOOR_SPIKES, 0);
+  return 1;
 }

@@ -46,31 +46,29 @@ constexpr TileDef kind_row(int kind, int frame, int8_t solid, uint8_t liquid, in
 }
 
 // The table as every match starts it. Tints that follow the palette or the
-// fighters start white and are rewritten by every tiledef_update. A null
-// action draws the plain tinted sprite; the routines of the decorated and
-// living kinds (spikes, mines, lamps, pools, water, crowd ...) are added as
-// they are written.
+// fighters start white and are rewritten by every tiledef_update. Only the
+// unused kinds have no action.
 constexpr std::array<TileDef, TILE_KIND_COUNT> BASE_TABLE = {
     TileDef{},                                                                     // 0 nothing
     kind_row(1, 2, SOLID, 0, 0, WHITE, WHITE, wall_action),                        // 1 wall
     kind_row(2, 1, SOLID, 0, 0, WHITE, WHITE, floor_action),                       // 2 floor
     kind_row(3, 1, SOLID, 0, 0, WHITE, WHITE, floor_action),                       // 3 plain floor
     kind_row(4, 2, SOLID, 0, 0, WHITE, WHITE, ceiling_action),                     // 4 ceiling
-    kind_row(5, 1, SOLID, 0, 0, WHITE, WHITE, nullptr),                            // 5 spikes
-    kind_row(6, 1, SOLID, 0, 0, WHITE, WHITE, nullptr),                            // 6 mine
-    kind_row(7, 32, 0, 0, 0, WHITE, WHITE, nullptr),                               // 7 decal
-    kind_row(8, 24, 0, 0, -1, WHITE, WHITE, nullptr),                              // 8 chandelier
-    kind_row(9, 101, 0, 0, 0, WHITE, WHITE, nullptr),                              // 9 pool surface
+    kind_row(5, 1, SOLID, 0, 0, WHITE, WHITE, spikes_action),                      // 5 spikes
+    kind_row(6, 1, SOLID, 0, 0, WHITE, WHITE, mine_action),                        // 6 mine
+    kind_row(7, 32, 0, 0, 0, WHITE, WHITE, decal_action),                          // 7 decal
+    kind_row(8, 24, 0, 0, -1, WHITE, WHITE, chandelier_action),                    // 8 chandelier
+    kind_row(9, 101, 0, 0, 0, WHITE, WHITE, vintrel_action),                       // 9 pool surface
     kind_row(10, 101, 0, 0, 0, WHITE, WHITE, tile_action_default),                 // 10 pool body
-    kind_row(11, 22, 0, 0, 0, WHITE, WHITE, nullptr),                              // 11 spinny
+    kind_row(11, 22, 0, 0, 0, WHITE, WHITE, spinny_action),                        // 11 spinny
     kind_row(12, 8, 0, 0, 0, WHITE, WHITE, puzzley_action),                       // 12 puzzle
-    kind_row(13, 8, 0, 0, 0, WHITE, WHITE, nullptr),                               // 13 art
-    kind_row(14, 23, 0, 1, -1, BLACK, WHITE, nullptr),                             // 14 high water
-    kind_row(15, 23, 0, 1, 0, WHITE, WHITE, nullptr),                              // 15 water
-    kind_row(16, 23, 0, 0, 0, WHITE, WHITE, nullptr),                              // 16 waterfall
+    kind_row(13, 8, 0, 0, 0, WHITE, WHITE, arty_action),                           // 13 art
+    kind_row(14, 23, 0, 1, -1, BLACK, WHITE, high_water_action),                   // 14 high water
+    kind_row(15, 23, 0, 1, 0, WHITE, WHITE, water_action),                         // 15 water
+    kind_row(16, 23, 0, 0, 0, WHITE, WHITE, waterfall_action),                     // 16 waterfall
     TileDef{},                                                                     // 17 unused
     TileDef{},                                                                     // 18 unused
-    kind_row(19, 43, 0, 0, -1, WHITE, WHITE, nullptr),                             // 19 tentacle
+    kind_row(19, 43, 0, 0, -1, WHITE, WHITE, tentacle_action),                     // 19 tentacle
     kind_row(20, 0, 0, 0, 0, WHITE, WHITE, colouring_action),                      // 20 empty
     kind_row(21, 0, 0, 0, 0, WHITE, WHITE, colouring_action),                      // 21 background
     kind_row(22, 0, 0, 0, 0, WHITE, WHITE, colouring_action),                      // 22 background 2
@@ -79,10 +77,10 @@ constexpr std::array<TileDef, TILE_KIND_COUNT> BASE_TABLE = {
     kind_row(25, 0, 0, 0, 0, WHITE, WHITE, colouring_action),                      // 25 pillar
     kind_row(26, 0, 0, 0, 0, WHITE, WHITE, colouring_action),                      // 26 not-vintrel
     kind_row(27, 0, 0, 0, 0, WHITE, WHITE, sky_glow_action),                       // 27 sky glow
-    kind_row(28, 0, 0, 0, 0, WHITE, WHITE, nullptr),                               // 28 spawner
-    kind_row(29, 62, 0, 0, 1, WHITE, WHITE, nullptr),                              // 29 crowd
-    kind_row(30, 0, 0, 1, -1, Tint{0, 0.75f, 1}, WHITE, nullptr),                  // 30 fountain
-    kind_row(31, 2, 0, 0, 0, WHITE, WHITE, nullptr),                               // 31 score light
+    kind_row(28, 0, 0, 0, 0, WHITE, WHITE, spawn_thing_action),                    // 28 spawner
+    kind_row(29, 62, 0, 0, 1, WHITE, WHITE, crowd_action),                         // 29 crowd
+    kind_row(30, 0, 0, 1, -1, Tint{0, 0.75f, 1}, WHITE, teamzusk_action),          // 30 fountain
+    kind_row(31, 2, 0, 0, 0, WHITE, WHITE, score_light_action),                    // 31 score light
     kind_row(32, 5, 0, 0, 1, WHITE, WHITE, colouring_action),                      // 32 back plain
 };
 

@@ -46,22 +46,28 @@ void tone(int i, bool pulse, float hz, float amplitude, float duty) {
   syn_osc_duty(s, i, duty);
 }
 
-// Optional low-pass then optional high-pass after `audio`, from module
-// `next` on. Returns the last audio stage; `next` moves past what was built.
-int lowpass_then_highpass(EffectSlot* e, int audio, int* next) {
+// The optional filter stages: each builds at module `next` after `audio`
+// when its setting is non-zero, and returns the last audio stage; `next`
+// moves past what was built.
+int optional_lowpass(EffectSlot* e, int audio, int* next) {
+  if (e->cutoff == 0) return audio;
   Synth* s = syn();
-  if (e->cutoff != 0) {
-    syn_filt_lowpass(s, *next, e->cutoff);
-    syn_filt_in(s, *next, audio);
-    syn_filt_q(s, *next, e->q);
-    audio = (*next)++;
-  }
-  if (e->highpass != 0) {
-    syn_filt_highpass(s, *next, e->highpass);
-    syn_filt_in(s, *next, audio);
-    audio = (*next)++;
-  }
-  return audio;
+  syn_filt_lowpass(s, *next, e->cutoff);
+  syn_filt_in(s, *next, audio);
+  syn_filt_q(s, *next, e->q);
+  return (*next)++;
+}
+
+int optional_highpass(EffectSlot* e, int audio, int* next) {
+  if (e->highpass == 0) return audio;
+  Synth* s = syn();
+  syn_filt_highpass(s, *next, e->highpass);
+  syn_filt_in(s, *next, audio);
+  return (*next)++;
+}
+
+int lowpass_then_highpass(EffectSlot* e, int audio, int* next) {
+  return optional_highpass(e, optional_lowpass(e, audio, next), next);
 }
 
 bool is_filter(int i) {
@@ -281,17 +287,8 @@ int synth_effect_fm(EffectSlot* e) {
   syn_osc_in_freq(s, carrier, mod);
   int next = carrier + 1;
   int audio = carrier;
-  if (e->highpass != 0) {
-    syn_filt_highpass(s, next, e->highpass);
-    syn_filt_in(s, next, audio);
-    audio = next++;
-  }
-  if (e->cutoff != 0) {
-    syn_filt_lowpass(s, next, e->cutoff);
-    syn_filt_in(s, next, audio);
-    syn_filt_q(s, next, e->q);
-    audio = next++;
-  }
+  audio = optional_highpass(e, audio, &next);
+  audio = optional_lowpass(e, audio, &next);
   envelope(e, next, audio);
   return 1;
 }
@@ -348,12 +345,7 @@ int synth_effect_warble(EffectSlot* e) {
     syn_osc_in_amp(s, m + 1, m);
     int next = m + 2;
     int audio = m + 1;
-    if (e->cutoff != 0) {
-      syn_filt_lowpass(s, next, e->cutoff);
-      syn_filt_in(s, next, audio);
-      syn_filt_q(s, next, e->q);
-      audio = next++;
-    }
+    audio = optional_lowpass(e, audio, &next);
     e->hold = 1;
     envelope(e, next, audio);
     e->sub = next - m;  // the envelope
@@ -426,12 +418,7 @@ int synth_effect_ruffle(EffectSlot* e) {
   syn_osc_amp(s, m + 1, e->amplitude);
   int next = m + 2;
   int audio = m + 1;
-  if (e->cutoff != 0) {
-    syn_filt_lowpass(s, next, e->cutoff);
-    syn_filt_in(s, next, audio);
-    syn_filt_q(s, next, e->q);
-    audio = next++;
-  }
+  audio = optional_lowpass(e, audio, &next);
   envelope(e, next, audio);
   return 1;
 }
@@ -485,12 +472,7 @@ int synth_effect_duty_pulse(EffectSlot* e) {
   syn_osc_in_duty(s, osc, duty);
   if (sweep >= 0) syn_osc_in_freq(s, osc, sweep);
   int audio = osc;
-  if (e->cutoff != 0) {
-    syn_filt_lowpass(s, next, e->cutoff);
-    syn_filt_in(s, next, audio);
-    syn_filt_q(s, next, e->q);
-    audio = next++;
-  }
+  audio = optional_lowpass(e, audio, &next);
   envelope(e, next, audio);
   return 1;
 }

@@ -90,7 +90,9 @@ int wrapper_file_dir_walk();
 int wrapper_mkdir(const char* path);    // 0 on success or when it already exists
 
 // --- Paths (platform/common/wrapper_file.cpp) -----------------------------------
-// Data files: the folder holding data/ next to the program, else "./".
+// Data files: the folder holding data/ (ending in '/'): the program's own
+// folder when data/ is beside it, else "<program dir>/../share/<app name>/"
+// when data/ is there (an installed copy), else "./".
 const char* wrapper_file_data_path();
 // Per-user folders; empty string when no save folder could be made (the game
 // then runs without saving).

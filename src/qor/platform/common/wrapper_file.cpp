@@ -1,8 +1,10 @@
-// Folder paths: the data folder beside the program and the per-user save,
+// Folder paths: the data folder (beside the program, in an installed copy's
+// share/ folder, or the working directory) and the per-user save,
 // temp and doc folders "<base>/.brackmoor/<app name>/", ".../temp/",
 // ".../doc/". Built once, on the first request.
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +30,7 @@ struct PathModule {
   char doc[QOR_PATH_MAX] = {};     // ends in '/', or empty
   char program_dir[QOR_PATH_MAX] = {};  // folder of the executable, no trailing '/'; empty = unknown
   bool data_path_built = false;    // data below is current
-  char data[QOR_PATH_MAX] = {};    // "<program dir>/" when it holds data/, else "./"
+  char data[QOR_PATH_MAX] = {};    // folder holding data/, ending in '/'; "./" when none was found
 };
 PathModule paths;
 
@@ -87,6 +89,28 @@ bool find_base(char (&out)[QOR_PATH_MAX]) {
 void strip_trailing_slashes(char* path) {
   std::size_t n = std::strlen(path);
   while (n > 1 && path[n - 1] == '/') path[--n] = '\0';
+}
+
+// Sets out to "<folder>/" when folder (formatted) holds a data/ folder. The
+// folder is written without "." or ".." parts where the system can resolve
+// them, so messages name /usr/share/... rather than /usr/bin/../share/....
+template <typename... Args>
+bool holds_data(char (&out)[QOR_PATH_MAX], const char* fmt, Args... args) {
+  char folder[QOR_PATH_MAX];
+  char probe[QOR_PATH_MAX];
+  if (!format_path(folder, fmt, args...) || !format_path(probe, "%s/data/", folder) ||
+      !is_folder(probe)) {
+    return false;
+  }
+#ifndef _WIN32
+  char resolved[PATH_MAX];
+  if (realpath(folder, resolved) && std::strlen(resolved) < sizeof folder) {
+    std::memcpy(folder, resolved, std::strlen(resolved) + 1);
+  }
+#endif
+  strip_trailing_slashes(folder);
+  // The root folder "/" must not become "//".
+  return format_path(out, "%s/", std::strcmp(folder, "/") == 0 ? "" : folder);
 }
 
 bool build_user_paths() {
@@ -172,11 +196,13 @@ void wrapper_file_program_dir_from_system() {
 const char* wrapper_file_data_path() {
   if (paths.data_path_built) return paths.data;
   paths.data_path_built = true;
-  char probe[QOR_PATH_MAX];
-  const bool beside_program =
-      paths.program_dir[0] && format_path(probe, "%s/data/", paths.program_dir) && is_folder(probe) &&
-      format_path(paths.data, "%s/", paths.program_dir);
-  if (!beside_program) format_path(paths.data, "./");
+  // Beside the program first (a build folder or an unpacked copy), then the
+  // shared data of an installed copy, <prefix>/bin/../share/<app name>/,
+  // then the working directory.
+  const bool found = paths.program_dir[0] &&
+                     (holds_data(paths.data, "%s", paths.program_dir) ||
+                      holds_data(paths.data, "%s/../share/%s", paths.program_dir, qor_app_name()));
+  if (!found) format_path(paths.data, "./");
   return paths.data;
 }
 

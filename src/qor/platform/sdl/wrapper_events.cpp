@@ -1,5 +1,15 @@
 // The event pump: SDL events become framework input events or joystick
 // record updates, once per logic tick.
+//
+// Joysticks: a device that SDL's controller database knows (or one given a
+// mapping through SDL_GAMECONTROLLERCONFIG) is opened as a game controller
+// and its record is filled in the classic layout, whatever the pad's own
+// numbering: left stick axes 0/1, left trigger 2, right stick 3/4, right
+// trigger 5 (triggers -1 at rest, +1 fully pulled), A 0, B 1, X 2, Y 3,
+// shoulders 4/5, back 6, start 7, guide 8, stick clicks 9/10, then misc 11,
+// paddles 12-15 and touchpad 16; the D-pad is hat 0. So the default
+// mappings fit every known pad and a button shows the same number on every
+// pad. Any other device keeps its raw axes, buttons and hats.
 #include <SDL.h>
 
 #include "qor/core/qor.h"
@@ -12,15 +22,115 @@ namespace {
 // is unplugged, so unplugging one pad never moves another player's.
 struct Joysticks {
   SDL_Joystick* handles[INPUT_JOY_COUNT] = {};
+  // Non-null when the slot's device is read through SDL's controller
+  // mapping; handles[] then holds the controller's own joystick.
+  SDL_GameController* pads[INPUT_JOY_COUNT] = {};
+  uint8_t dpad[INPUT_JOY_COUNT] = {};  // a pad's D-pad buttons held, SDL_HAT_* bits
   int count = 0;          // highest occupied slot + 1
   int devices_seen = -1;  // SDL_NumJoysticks at the last sync
   bool changed = false;   // a device event arrived since the last sync
 };
 Joysticks joys;
 
+// --- The classic layout ------------------------------------------------------
+
+constexpr int CLASSIC_BUTTON_COUNT = 17;  // buttons 0..16 of a controller's record
+constexpr int CLASSIC_HAT_COUNT = 1;      // the D-pad
+constexpr int NOT_A_BUTTON = -1;          // D-pad directions go to hat 0
+
+// The record's button for each of SDL's controller buttons.
+constexpr int classic_button(SDL_GameControllerButton b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return 0;
+    case SDL_CONTROLLER_BUTTON_B: return 1;
+    case SDL_CONTROLLER_BUTTON_X: return 2;
+    case SDL_CONTROLLER_BUTTON_Y: return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
+    case SDL_CONTROLLER_BUTTON_BACK: return 6;
+    case SDL_CONTROLLER_BUTTON_START: return 7;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return 8;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 9;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 10;
+    case SDL_CONTROLLER_BUTTON_MISC1: return 11;
+    case SDL_CONTROLLER_BUTTON_PADDLE1: return 12;
+    case SDL_CONTROLLER_BUTTON_PADDLE2: return 13;
+    case SDL_CONTROLLER_BUTTON_PADDLE3: return 14;
+    case SDL_CONTROLLER_BUTTON_PADDLE4: return 15;
+    case SDL_CONTROLLER_BUTTON_TOUCHPAD: return 16;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_INVALID:
+    case SDL_CONTROLLER_BUTTON_MAX:
+      return NOT_A_BUTTON;
+  }
+  return NOT_A_BUTTON;
+}
+static_assert(classic_button(SDL_CONTROLLER_BUTTON_TOUCHPAD) == CLASSIC_BUTTON_COUNT - 1);
+static_assert(CLASSIC_BUTTON_COUNT <= INPUT_JOY_BUTTONS);
+
+// The hat bit of a D-pad button, 0 for other buttons.
+constexpr uint8_t dpad_bit(SDL_GameControllerButton b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return SDL_HAT_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return SDL_HAT_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return SDL_HAT_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return SDL_HAT_RIGHT;
+    default: return 0;
+  }
+}
+
+// The record's axis for each of SDL's controller axes.
+constexpr int classic_axis(SDL_GameControllerAxis a) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return 0;
+    case SDL_CONTROLLER_AXIS_LEFTY: return 1;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return 2;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return 3;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return 4;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return 5;
+    case SDL_CONTROLLER_AXIS_INVALID:
+    case SDL_CONTROLLER_AXIS_MAX:
+      return -1;
+  }
+  return -1;
+}
+static_assert(classic_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) < INPUT_JOY_AXES);
+
+bool is_trigger(SDL_GameControllerAxis a) {
+  return a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+}
+
+// SDL axis value to -1..1. Triggers run 0..32767 in SDL and -1..1 in the
+// classic layout (at rest -1).
+float axis_value(Sint16 raw, bool trigger) {
+  float v = raw / 32767.0f;
+  if (trigger) v = 2.0f * v - 1.0f;
+  return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+}
+
+void set_hat(JoyHat& hat, Uint8 v) {
+  hat.y = (v & SDL_HAT_UP) ? -1 : ((v & SDL_HAT_DOWN) ? 1 : 0);
+  hat.x = (v & SDL_HAT_LEFT) ? -1 : ((v & SDL_HAT_RIGHT) ? 1 : 0);
+}
+
+void press(uint8_t& b) { b |= INPUT_WENT_DOWN | INPUT_HELD; }
+// The went-down bit stays when the button went down in this tick too.
+void release(uint8_t& b) { b = static_cast<uint8_t>((b & ~INPUT_HELD) | INPUT_WENT_UP); }
+
+// --- Slots -----------------------------------------------------------------
+
 void close_slot(int slot) {
-  if (joys.handles[slot]) SDL_JoystickClose(joys.handles[slot]);
+  if (joys.pads[slot]) {
+    SDL_GameControllerClose(joys.pads[slot]);
+  } else if (joys.handles[slot]) {
+    SDL_JoystickClose(joys.handles[slot]);
+  }
+  joys.pads[slot] = nullptr;
   joys.handles[slot] = nullptr;
+  joys.dpad[slot] = 0;
   JoyState* js = input_joy(slot);
   *js = JoyState{};
 }
@@ -39,6 +149,39 @@ void recount() {
   }
 }
 
+// A device without a controller mapping: its own axes, buttons and hats.
+bool open_raw(int slot, int device) {
+  SDL_Joystick* handle = SDL_JoystickOpen(device);
+  if (!handle) return false;
+  joys.handles[slot] = handle;
+  JoyState* js = input_joy(slot);
+  *js = JoyState{};
+  const int buttons = SDL_JoystickNumButtons(handle);
+  const int hats = SDL_JoystickNumHats(handle);
+  js->button_count = static_cast<uint8_t>(buttons < 0 ? 0 : (buttons > 255 ? 255 : buttons));
+  js->hat_count = static_cast<uint8_t>(hats < 0 ? 0 : (hats > INPUT_JOY_HATS ? INPUT_JOY_HATS : hats));
+  return true;
+}
+
+// A known controller, in the classic layout; the sticks and triggers start
+// where they are now (a trigger at rest reads -1, not 0).
+bool open_pad(int slot, int device) {
+  SDL_GameController* pad = SDL_GameControllerOpen(device);
+  if (!pad) return open_raw(slot, device);
+  joys.pads[slot] = pad;
+  joys.handles[slot] = SDL_GameControllerGetJoystick(pad);
+  joys.dpad[slot] = 0;
+  JoyState* js = input_joy(slot);
+  *js = JoyState{};
+  js->button_count = CLASSIC_BUTTON_COUNT;
+  js->hat_count = CLASSIC_HAT_COUNT;
+  for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; a++) {
+    const auto axis = static_cast<SDL_GameControllerAxis>(a);
+    js->axes[classic_axis(axis)] = axis_value(SDL_GameControllerGetAxis(pad, axis), is_trigger(axis));
+  }
+  return true;
+}
+
 // Closes the slots whose devices are gone and opens new devices into the
 // first free slots (at most 8).
 void sync_joysticks() {
@@ -55,25 +198,54 @@ void sync_joysticks() {
     int slot = 0;
     while (slot < INPUT_JOY_COUNT && joys.handles[slot]) slot++;
     if (slot == INPUT_JOY_COUNT) break;
-    SDL_Joystick* handle = SDL_JoystickOpen(device);
-    if (!handle) continue;
-    joys.handles[slot] = handle;
-    JoyState* js = input_joy(slot);
-    *js = JoyState{};
-    const int buttons = SDL_JoystickNumButtons(handle);
-    const int hats = SDL_JoystickNumHats(handle);
-    js->button_count = static_cast<uint8_t>(buttons < 0 ? 0 : (buttons > 255 ? 255 : buttons));
-    js->hat_count = static_cast<uint8_t>(hats < 0 ? 0 : (hats > INPUT_JOY_HATS ? INPUT_JOY_HATS : hats));
+    if (SDL_IsGameController(device)) {
+      open_pad(slot, device);
+    } else {
+      open_raw(slot, device);
+    }
   }
   recount();
 }
 
-// The record of the device's slot, or null for a device that holds no slot:
-// an unplugged pad's last events (SDL releases its buttons and centres its
-// axes) can arrive after its slot was closed and must reach no other pad.
+// The record of a raw device's slot, or null for a device that holds no
+// slot: an unplugged pad's last events (SDL releases its buttons and centres
+// its axes) can arrive after its slot was closed and must reach no other pad.
+// A controller's raw joystick events are not used: its controller events
+// fill its record.
 JoyState* joy_for(SDL_JoystickID id) {
   const int slot = slot_of_instance(id);
-  return slot < 0 ? nullptr : input_joy(slot);
+  return slot < 0 || joys.pads[slot] ? nullptr : input_joy(slot);
+}
+
+// The slot of a controller read through its mapping, or -1.
+int pad_slot(SDL_JoystickID id) {
+  const int slot = slot_of_instance(id);
+  return slot >= 0 && joys.pads[slot] ? slot : -1;
+}
+
+void pad_axis(const SDL_ControllerAxisEvent& e) {
+  const int slot = pad_slot(e.which);
+  const auto axis = static_cast<SDL_GameControllerAxis>(e.axis);
+  const int index = classic_axis(axis);
+  if (slot < 0 || index < 0) return;
+  input_joy(slot)->axes[index] = axis_value(e.value, is_trigger(axis));
+}
+
+void pad_button(const SDL_ControllerButtonEvent& e, bool down) {
+  const int slot = pad_slot(e.which);
+  if (slot < 0) return;
+  JoyState* js = input_joy(slot);
+  const auto button = static_cast<SDL_GameControllerButton>(e.button);
+  if (const uint8_t bit = dpad_bit(button)) {
+    uint8_t& held = joys.dpad[slot];
+    held = static_cast<uint8_t>(down ? (held | bit) : (held & ~bit));
+    set_hat(js->hats[0], held);
+    return;
+  }
+  const int index = classic_button(button);
+  if (index < 0) return;
+  if (down) press(js->buttons[index]);
+  else release(js->buttons[index]);
 }
 
 void queue(int state, int key, int index, float x = 0, float y = 0) {
@@ -141,29 +313,26 @@ void handle_event(const SDL_Event& e) {
       break;
     case SDL_JOYAXISMOTION:
       if (JoyState* js = joy_for(e.jaxis.which); js && e.jaxis.axis < INPUT_JOY_AXES) {
-        float v = e.jaxis.value / 32767.0f;
-        v = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-        js->axes[e.jaxis.axis] = v;
+        js->axes[e.jaxis.axis] = axis_value(e.jaxis.value, false);
       }
       break;
     case SDL_JOYHATMOTION:
       if (JoyState* js = joy_for(e.jhat.which); js && e.jhat.hat < INPUT_JOY_HATS) {
-        JoyHat& hat = js->hats[e.jhat.hat];
-        const Uint8 v = e.jhat.value;
-        hat.y = (v & SDL_HAT_UP) ? -1 : ((v & SDL_HAT_DOWN) ? 1 : 0);
-        hat.x = (v & SDL_HAT_LEFT) ? -1 : ((v & SDL_HAT_RIGHT) ? 1 : 0);
+        set_hat(js->hats[e.jhat.hat], e.jhat.value);
       }
       break;
     case SDL_JOYBUTTONDOWN:
-      if (JoyState* js = joy_for(e.jbutton.which)) {
-        js->buttons[e.jbutton.button] |= INPUT_WENT_DOWN | INPUT_HELD;
-      }
+      if (JoyState* js = joy_for(e.jbutton.which)) press(js->buttons[e.jbutton.button]);
       break;
     case SDL_JOYBUTTONUP:
-      if (JoyState* js = joy_for(e.jbutton.which)) {
-        uint8_t& b = js->buttons[e.jbutton.button];
-        b = static_cast<uint8_t>((b & ~INPUT_HELD) | INPUT_WENT_UP);
-      }
+      if (JoyState* js = joy_for(e.jbutton.which)) release(js->buttons[e.jbutton.button]);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      pad_axis(e.caxis);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      pad_button(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
@@ -201,8 +370,14 @@ JoyState* wrapper_check_joy(int slot) {
 
 void sdl_joysticks_close_all() {
   for (int i = 0; i < INPUT_JOY_COUNT; i++) {
-    if (joys.handles[i]) SDL_JoystickClose(joys.handles[i]);
+    if (joys.pads[i]) {
+      SDL_GameControllerClose(joys.pads[i]);
+    } else if (joys.handles[i]) {
+      SDL_JoystickClose(joys.handles[i]);
+    }
+    joys.pads[i] = nullptr;
     joys.handles[i] = nullptr;
+    joys.dpad[i] = 0;
   }
   joys.count = 0;
   joys.devices_seen = -1;

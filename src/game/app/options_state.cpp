@@ -1,0 +1,149 @@
+// Options, and the same page as the pause menu over a match: the links to
+// both players' remap screens, sound and music, the tune, the display mode.
+// Leaving it saves the settings.
+#include <algorithm>
+#include <cstdio>
+
+#include "game/app/app.h"
+#include "game/app/cursors.h"
+#include "game/app/layout.h"
+#include "game/app/menu_buttons.h"
+#include "game/app/menus.h"
+#include "game/app/settings.h"
+#include "game/app/shell.h"
+#include "game/app/trace.h"
+#include "game/audio/music.h"
+#include "game/audio/sounds.h"
+#include "game/match/game.h"
+#include "qor/gfx/glyphs.h"
+#include "qor/gfx/turtle.h"
+#include "qor/input/input.h"
+#include "qor/platform/wrapper.h"
+
+namespace {
+
+constexpr int PLAYER1_LINK = 17;
+constexpr int PLAYER2_LINK = 18;
+constexpr int TUNE_TITLE_CHARS = 50;
+
+void options_enter();
+void paused_enter();
+void options_update();
+void paused_update();
+void leave();
+StateDef options = {options_enter, options_update, menu_common_render, leave};
+StateDef paused = {paused_enter, paused_update, menu_common_render, leave};
+
+struct Options {
+  char label[BUTTON_TEXT_MAX] = {};  // the last formatted label
+};
+Options page;
+
+// Sound and music: toggled, then applied.
+int btn_settings_checkmark(Button* b, ButtonEvent event) {
+  const int r = main_btn_checkmark(b, event);
+  if (event == ButtonEvent::clicked) {
+    main_update_settings();
+    sound_apply_settings();
+  }
+  return r;
+}
+
+// The tune choice: -1 (a random tune each visit to the main menu) or a tune
+// number. A click right of the centre steps up, left of it down, wrapping
+// through -1.
+int btn_tune_number(Button* b, ButtonEvent event) {
+  if (event == ButtonEvent::clicked && b->bound) {
+    main_tally_tunes();
+    const int count = main_tune_count();
+    // A stored value out of range is brought into it before stepping.
+    int choice = std::clamp(*b->bound, -1, std::max(count - 1, -1));
+    if (b->click_x > button_cx(b)) {
+      choice++;
+      if (choice >= count) choice = -1;
+    } else {
+      choice--;
+      if (choice < -1) choice = count - 1;
+    }
+    *b->bound = choice;
+    main_update_settings();
+  } else if (event == ButtonEvent::draw_label) {
+    const float s = button_draw_shrink(b);
+    const int choice = b->bound ? *b->bound : -1;
+    if (choice < 0) {
+      std::snprintf(page.label, sizeof page.label, "%c RANDOM %c", MENU_GLYPH_LEFT, MENU_GLYPH_RIGHT);
+      button_draw_text(b, page.label, s);
+    } else {
+      std::snprintf(page.label, sizeof page.label, "%c   %c", MENU_GLYPH_LEFT, MENU_GLYPH_RIGHT);
+      button_draw_text(b, page.label, s);
+      std::snprintf(page.label, sizeof page.label, "%d", choice);
+      button_draw_text(b, page.label, s);
+    }
+    return 1;
+  }
+  return main_btn_framed(b, event);
+}
+
+int btn_tune_title(Button* b, ButtonEvent event) {
+  if (event == ButtonEvent::draw_label) {
+    std::snprintf(page.label, sizeof page.label, "Playing: %.*s", TUNE_TITLE_CHARS, main_tune_title());
+    button_draw_text(b, page.label, button_draw_shrink(b));
+    return 1;
+  }
+  return main_btn_framed(b, event);
+}
+
+// Full screen (value 1) or a window (value 0); the page is built again for
+// the new display.
+int btn_set_display_mode(Button* b, ButtonEvent event) {
+  const int r = main_btn_framed(b, event);
+  if (event == ButtonEvent::clicked) {
+    // Opening a window takes long; the audio thread plays on meanwhile.
+    const int held = wrapper_audio_unlock();
+    main_set_fullscreen(b->value);
+    if (held) wrapper_audio_lock();
+    state_switch(state_current());
+  }
+  return r;
+}
+
+void layout(const char* title) {
+  Button* nav = menu_common_page_setup(title, "QUIT", main_menu_state());
+  button_set_layout(2, 5);
+  if (Button* b = menu_button_link(0, 0, "PLAYR1 Input", remap_state(0))) b->value = PLAYER1_LINK;
+  if (Button* b = menu_button_link(1, 0, "PLAYR2 Input", remap_state(1))) b->value = PLAYER2_LINK;
+  button_set_layout(3, 5);
+  main_buttons_default_colour();
+  if (Button* b = button_ex(0, 1, 0, "Sound", btn_settings_checkmark)) b->bound = &settings[SET_SOUND];
+  if (Button* b = button_ex(1, 1, 0, "Music", btn_settings_checkmark)) b->bound = &settings[SET_MUSIC];
+  main_buttons_action_colour();
+  if (Button* b = button_ex(2, 1, 0, "#", btn_tune_number)) b->bound = &settings[SET_TUNE];
+  main_buttons_default_colour();
+  button_set_layout(1, 5);
+  if (Button* b = button_ex(0, 3, 0, "no name", btn_tune_title)) {
+    b->disabled = 1;
+    b->font_scale_x *= 0.5f;
+  }
+  button_set_layout(1.5f, 5);
+  const int full = main_is_fullscreen();
+  button_ex(0.25f, 4, full ? 0 : 1, full ? "Go windowed" : "Go fullscreen", btn_set_display_mode);
+  main_cursors_reset_to(nav);
+}
+
+void options_enter() { layout("OPTIONS"); }
+void paused_enter() { layout("* PAUSED *"); }
+
+void options_update() {
+  if (menu_common_update(main_menu_state(), K_ESC)) trace_menu_tick("options");
+}
+
+void paused_update() {
+  if (menu_common_update(&game_state, K_ESC)) trace_menu_tick("paused");
+}
+
+void leave() { app_state_save(); }
+
+}  // namespace
+
+StateDef* options_state() { return &options; }
+StateDef* paused_options_state() { return &paused; }

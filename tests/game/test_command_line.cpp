@@ -1,0 +1,181 @@
+// The command line: what each argument list asks for, what reaches the
+// settings record, and the texts printed for help, version and mistakes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/command_line.h"
+#include "game/app/settings.h"
+
+namespace {
+
+struct Parsed {
+  CommandLineAction action;
+  CommandLine cl;
+  std::string message;
+};
+
+Parsed parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "vintrelplus");
+  Parsed p{};
+  char message[2048];
+  // A stale record must not leak into the result.
+  p.cl.viewer = true;
+  p.cl.arena = 3;
+  p.action = command_line_parse(static_cast<int>(args.size()), args.data(), &p.cl, message,
+                                sizeof message);
+  p.message = message;
+  return p;
+}
+
+constexpr int32_t S = COMMAND_LINE_STORED;
+
+TEST(CommandLine, ChoicesForTheGame) {
+  struct Case {
+    std::vector<const char*> args;
+    bool viewer;
+    int32_t arena;
+    WindowChoice window;
+    int32_t cpu0, cpu1;
+  };
+  const Case cases[] = {
+      {{}, false, S, WindowChoice::stored, S, S},
+      {{"--viewer"}, true, S, WindowChoice::stored, S, S},
+      {{"--arena", "0"}, false, 0, WindowChoice::stored, S, S},
+      {{"--arena=4"}, false, 4, WindowChoice::stored, S, S},
+      {{"--arena", "1", "--arena", "2"}, false, 2, WindowChoice::stored, S, S},
+      {{"--window"}, false, S, WindowChoice::window, S, S},
+      {{"--fullscreen"}, false, S, WindowChoice::fullscreen, S, S},
+      {{"--fullscreen", "--window"}, false, S, WindowChoice::window, S, S},
+      {{"--cpu0"}, false, S, WindowChoice::stored, CPU_LEVEL_DEFAULT, S},
+      {{"--cpu1", "guard"}, false, S, WindowChoice::stored, S, 1},
+      {{"--cpu1=human"}, false, S, WindowChoice::stored, S, 0},
+      {{"--cpu0", "human", "--cpu1"}, false, S, WindowChoice::stored, 0, CPU_LEVEL_DEFAULT},
+      // A bare --cpu0 does not swallow the option after it.
+      {{"--cpu0", "--arena", "3"}, false, 3, WindowChoice::stored, CPU_LEVEL_DEFAULT, S},
+      {{"--viewer", "--arena=2", "--fullscreen", "--cpu0=guard", "--cpu1", "guard"},
+       true, 2, WindowChoice::fullscreen, 1, 1},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const Parsed p = parse(c.args);
+    EXPECT_EQ(p.action, CommandLineAction::run);
+    EXPECT_EQ(p.message, "");
+    EXPECT_EQ(p.cl.viewer, c.viewer);
+    EXPECT_EQ(p.cl.arena, c.arena);
+    EXPECT_EQ(p.cl.window, c.window);
+    EXPECT_EQ(p.cl.cpu[0], c.cpu0);
+    EXPECT_EQ(p.cl.cpu[1], c.cpu1);
+  }
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* named;  // the message quotes the offending text
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "'--bogus'"},
+      {{"-x"}, "'-x'"},
+      {{"arena"}, "'arena'"},
+      {{"--arena"}, "'--arena'"},
+      {{"--arena", "5"}, "'5'"},
+      {{"--arena", "-1"}, "'-1'"},
+      {{"--arena="}, "''"},
+      {{"--arena", "2x"}, "'2x'"},
+      {{"--arena", "99999999999"}, "'99999999999'"},
+      {{"--arenas", "2"}, "'--arenas'"},
+      {{"--cpu0=expert"}, "'expert'"},
+      {{"--cpu2"}, "'--cpu2'"},
+      // Only a known level is taken from the next argument; anything else is
+      // an argument of its own, and the game takes none.
+      {{"--cpu0", "expert"}, "'expert'"},
+      {{"--viewer", "--windowed"}, "'--windowed'"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const Parsed p = parse(c.args);
+    EXPECT_EQ(p.action, CommandLineAction::error);
+    EXPECT_NE(p.message.find(c.named), std::string::npos) << p.message;
+    EXPECT_EQ(p.message.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+TEST(CommandLine, HelpAndVersionEndTheParse) {
+  const Parsed help = parse({"--arena", "2", "--help", "--bogus"});
+  EXPECT_EQ(help.action, CommandLineAction::help);
+  EXPECT_EQ(help.message, command_line_usage());
+  EXPECT_EQ(help.cl.arena, S) << "nothing else is chosen";
+  EXPECT_EQ(parse({"-h"}).action, CommandLineAction::help);
+
+  // Every option is listed in the usage text.
+  for (const char* option : {"--viewer", "--arena", "--window", "--fullscreen", "--cpu0",
+                             "--cpu1", "--help", "--version"}) {
+    EXPECT_NE(help.message.find(option), std::string::npos) << option;
+  }
+  for (const CpuLevelName& level : CPU_LEVEL_NAMES) {
+    EXPECT_NE(help.message.find(level.name), std::string::npos) << level.name;
+  }
+
+  const Parsed version = parse({"--version", "--bogus"});
+  EXPECT_EQ(version.action, CommandLineAction::version);
+  EXPECT_EQ(version.message, std::string(command_line_version()) + "\n");
+  EXPECT_EQ(version.message.rfind("vintrelplus ", 0), 0u);
+  EXPECT_GT(version.message.size(), std::string("vintrelplus \n").size());
+}
+
+TEST(CommandLine, MessageIsCutToItsBuffer) {
+  const char* args[] = {"vintrelplus", "--help"};
+  char small[16];
+  std::fill(std::begin(small), std::end(small), 'x');
+  CommandLine cl;
+  EXPECT_EQ(command_line_parse(2, args, &cl, small, sizeof small), CommandLineAction::help);
+  EXPECT_EQ(std::string(small), std::string(command_line_usage()).substr(0, sizeof small - 1));
+  // No buffer at all is allowed too.
+  EXPECT_EQ(command_line_parse(2, args, &cl, nullptr, 0), CommandLineAction::help);
+}
+
+TEST(CommandLine, ApplyWritesOnlyTheChosenFields) {
+  settings_set_defaults();
+  settings[SET_ARENA] = 3;
+  settings[SET_FULLSCREEN] = 1;
+  settings[SET_P1_CPU] = 1;
+  settings[SET_P2_CPU] = 0;
+  const auto before = settings;
+
+  command_line_apply(CommandLine{});
+  EXPECT_EQ(settings, before) << "a bare command line changes nothing";
+
+  const Parsed p = parse({"--arena", "0", "--window", "--cpu1"});
+  ASSERT_EQ(p.action, CommandLineAction::run);
+  command_line_apply(p.cl);
+  EXPECT_EQ(settings[SET_ARENA], 0);
+  EXPECT_EQ(settings[SET_FULLSCREEN], 0);
+  EXPECT_EQ(settings[SET_P1_CPU], 1) << "not named: as stored";
+  EXPECT_EQ(settings[SET_P2_CPU], CPU_LEVEL_DEFAULT);
+  for (int f = 0; f < SETTINGS_COUNT; f++) {
+    if (f == SET_ARENA || f == SET_FULLSCREEN || f == SET_P2_CPU) continue;
+    EXPECT_EQ(settings[f], before[f]) << "field " << f;
+  }
+
+  command_line_apply(parse({"--fullscreen", "--cpu0", "human"}).cl);
+  EXPECT_EQ(settings[SET_FULLSCREEN], 1);
+  EXPECT_EQ(settings[SET_P1_CPU], 0);
+  settings_set_defaults();
+}
+
+TEST(CommandLine, CurrentRecordIsWhatMainHandedOver) {
+  const Parsed p = parse({"--viewer", "--arena", "1"});
+  command_line_set_current(p.cl);
+  EXPECT_TRUE(command_line_current().viewer);
+  EXPECT_EQ(command_line_current().arena, 1);
+  command_line_set_current(CommandLine{});
+  EXPECT_FALSE(command_line_current().viewer);
+}
+
+}  // namespace

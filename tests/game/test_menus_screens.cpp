@@ -1,0 +1,212 @@
+// The menu screens played through their real updates: the way between
+// screens and into and out of a match, what each page offers, and the
+// settings its buttons change.
+#include <string>
+
+#include "menu_fixture.h"
+#include "game/audio/music.h"
+#include "game/fighters/thing.h"
+#include "game/world/mapgen.h"
+#include "qor/gfx/sprite_batch.h"
+
+namespace {
+
+class MenuScreens : public MenuFixture {
+ protected:
+  // Player 1's attack on START, then on LET'S FIGHT: the way into a match.
+  static void start_match_with_keys() {
+    tap(K_B);
+    ASSERT_EQ(state_current(), arena_select_state());
+    tap(K_B);
+    ASSERT_EQ(state_current(), &game_state);
+  }
+};
+
+Button* bound_to(int field) {
+  for (int i = 0; i < button_count(); i++) {
+    if (button_get(i)->bound == &settings[field]) return button_get(i);
+  }
+  return nullptr;
+}
+
+TEST_F(MenuScreens, EscapeQuitsTheMainMenuAndGoesBackEverywhereElse) {
+  EXPECT_EQ(qor_quit_key(), K_ESC) << "the main menu quits on Escape";
+  EXPECT_STREQ(under_cursor(0), "START") << "the cursors wait on START";
+  EXPECT_STREQ(under_cursor(1), "START");
+  tap(K_B);
+  ASSERT_EQ(state_current(), arena_select_state());
+  EXPECT_EQ(qor_quit_key(), 0);
+  tap(K_ESC);
+  EXPECT_EQ(state_current(), main_menu_state());
+  state_switch(options_state());
+  tap(K_ESC);
+  EXPECT_EQ(state_current(), main_menu_state());
+}
+
+TEST_F(MenuScreens, IntoTheMatchThePauseMenuAndBack) {
+  start_match_with_keys();
+  EXPECT_EQ(game.game_started, 1);
+  EXPECT_EQ(game.start_countdown, 90);
+  tap(K_ESC);
+  ASSERT_EQ(state_current(), paused_options_state());
+  // Over a match the page offers QUIT on the left and a way back on the right.
+  ASSERT_NE(find("QUIT"), nullptr);
+  ASSERT_NE(find("\x8e"), nullptr);
+  EXPECT_STREQ(under_cursor(0), "QUIT");
+  const int countdown = game.start_countdown;
+  ticks(10);
+  EXPECT_EQ(game.start_countdown, countdown) << "the match waits behind the pause menu";
+  tap(K_ESC);
+  ASSERT_EQ(state_current(), &game_state) << "Escape resumes";
+  EXPECT_EQ(game.game_started, 1);
+  tap(K_ESC);
+  mouse_click(find("\x8e"));
+  EXPECT_EQ(state_current(), &game_state) << "so does the right arrow";
+  tap(K_ESC);
+  tap(K_B);  // player 1's cursor on QUIT
+  EXPECT_EQ(state_current(), main_menu_state());
+  EXPECT_EQ(game.game_started, 0) << "the main menu starts the arena afresh";
+}
+
+TEST_F(MenuScreens, OptionsWithoutAMatchHaveOnlyTheBackArrow) {
+  state_switch(options_state());
+  EXPECT_EQ(find("QUIT"), nullptr);
+  EXPECT_EQ(find("\x8e"), nullptr);
+  EXPECT_NE(find("\x8c"), nullptr);
+  EXPECT_STREQ(under_cursor(0), "\x8c");
+  tap(K_B);
+  EXPECT_EQ(state_current(), main_menu_state());
+}
+
+TEST_F(MenuScreens, TheMenuCommandOpensThePauseMenuDuringPlay) {
+  start_match_with_keys();
+  ticks(95);  // the start countdown holds the fighters' commands
+  ASSERT_EQ(game.start_countdown, 0);
+  EXPECT_EQ(main_cursor_disabled(0), 1) << "the cursors sleep during play";
+  hold(K_P);
+  tick();
+  release(K_P);
+  EXPECT_EQ(state_current(), paused_options_state());
+}
+
+TEST_F(MenuScreens, ControlQAndTheMatchsEndReturnToTheMainMenu) {
+  start_match_with_keys();
+  hold(K_LCTRL);
+  tick();
+  tap(K_Q);
+  release(K_LCTRL);
+  tick();
+  EXPECT_EQ(state_current(), main_menu_state());
+  start_match_with_keys();
+  game.end_countdown = 1;
+  tick();
+  EXPECT_EQ(state_current(), main_menu_state());
+}
+
+TEST_F(MenuScreens, ArenaArrowsStepTheArenaAndTheDescriptionFollows) {
+  tap(K_B);
+  ASSERT_EQ(state_current(), arena_select_state());
+  // The arrows carry their step as their value (the back arrow's is 0).
+  auto arrow = [](int step) {
+    for (int i = 0; i < button_count(); i++) {
+      if (button_get(i)->value == step && button_get(i)->text) return button_get(i);
+    }
+    return static_cast<Button*>(nullptr);
+  };
+  struct Case {
+    int step;
+    int arena;
+  };
+  const Case cases[] = {{+1, 1}, {+1, 2}, {-1, 1}, {-1, 0}, {-1, 4}};
+  for (const Case& c : cases) {
+    ASSERT_NE(arrow(c.step), nullptr);
+    mouse_click(arrow(c.step));
+    ASSERT_EQ(state_current(), arena_select_state());
+    EXPECT_EQ(arena_field(ArenaField::arena), c.arena) << "the builder wraps -1 to 4";
+    state_render();
+    const Button* desc = button_get(2);  // title, back arrow, then the description
+    ASSERT_NE(desc->text, nullptr);
+    const std::string quoted = std::string("\"") + mapgen.map_name + "\"";
+    EXPECT_EQ(std::string(desc->text).rfind(quoted, 0), 0u) << desc->text;
+    // The room count shows only for arenas of more than one room.
+    EXPECT_EQ(std::string(desc->text).find(" rooms") != std::string::npos, mapgen_room_defs() > 1)
+        << desc->text;
+  }
+}
+
+TEST_F(MenuScreens, EitherSideCanBeSwitchedToTheComputer) {
+  Button* p1 = bound_to(SET_P1_CPU);
+  ASSERT_NE(p1, nullptr);
+  tick();  // past the main menu's first tick
+  mouse_click(p1);
+  EXPECT_EQ(settings[SET_P1_CPU], 1);
+  EXPECT_EQ(p1->on, 1);
+  // Player 2 with its cursor: right to its colour button, up to its switch.
+  tap(K_RIGHT);
+  tap(K_UP);
+  ASSERT_EQ(main_cursor_button(1), bound_to(SET_P2_CPU));
+  tap(K_PERIOD);
+  EXPECT_EQ(settings[SET_P2_CPU], 1);
+  mouse_click(p1);
+  EXPECT_EQ(settings[SET_P1_CPU], 0);
+}
+
+TEST_F(MenuScreens, ColourButtonsStepForwardAndBackWithTheRightButton) {
+  tick();
+  Button* colour = find("\x89");  // player 1's main colour
+  ASSERT_NE(colour, nullptr);
+  const int before = game_player_colour_index(0, 0);
+  mouse_click(colour);
+  EXPECT_EQ(game_player_colour_index(0, 0), before + 1);
+  const Rgba now = game_player_colour(0, 0);
+  EXPECT_EQ(game.player[0]->colour.r, now.r) << "the fighter behind the menu changes too";
+  mouse_click(colour, 2);
+  EXPECT_EQ(game_player_colour_index(0, 0), before);
+}
+
+TEST_F(MenuScreens, TheTuneChoiceWrapsThroughRandom) {
+  state_switch(options_state());
+  Button* tune = bound_to(SET_TUNE);
+  ASSERT_NE(tune, nullptr);
+  ASSERT_EQ(settings[SET_TUNE], -1);
+  const int count = main_tally_tunes();
+  ASSERT_GT(count, 1);
+  mouse_click(tune->x - 10, tune->y);
+  EXPECT_EQ(settings[SET_TUNE], count - 1) << "left of random is the last tune";
+  mouse_click(tune->x + 10, tune->y);
+  EXPECT_EQ(settings[SET_TUNE], -1) << "right of the last tune is random";
+  settings[SET_TUNE] = 5000;  // a stored value out of range is brought back first
+  mouse_click(tune->x + 10, tune->y);
+  EXPECT_EQ(settings[SET_TUNE], -1);
+}
+
+TEST_F(MenuScreens, SoundAndMusicCheckMarksSwitchTheSettings) {
+  state_switch(options_state());
+  mouse_click(find("Sound"));
+  EXPECT_EQ(settings[SET_SOUND], 0);
+  EXPECT_EQ(qor_synth_enabled().load(), 0) << "applied at once";
+  mouse_click(find("Music"));
+  EXPECT_EQ(settings[SET_MUSIC], 0);
+  EXPECT_EQ(qor_zarble_callback(), nullptr);
+  mouse_click(find("Sound"));
+  EXPECT_EQ(settings[SET_SOUND], 1);
+}
+
+// The credits scroller draws letters once the text has scrolled in, and
+// nothing at all (rather than dividing by zero) without a text.
+TEST_F(MenuScreens, TheScrollerDrawsNothingWithoutACreditsText) {
+  ticks(400);  // long enough for the text to scroll in
+  SpriteBatch& batch = test_batch0();
+  batch.count = 0;
+  main_draw_text_scroller(0.75f, 10);
+  EXPECT_EQ(batch.count, 0);
+  state_render();  // the whole main menu with an empty text
+  const char text[] = "HELLO";
+  greetz_build(text, sizeof text - 1, "");
+  batch.count = 0;
+  main_draw_text_scroller(0.75f, 10);
+  EXPECT_GT(batch.count, 5) << "the text repeats across the screen";
+  batch.count = 0;
+}
+
+}  // namespace
