@@ -218,3 +218,43 @@ TEST(AiMatch, SameSeedSameMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The computer-control settings: 0 a player, 1 the guard, 2..4 the levels;
+// anything else is no level (an old or damaged settings file).
+TEST(AiSettings, LevelOfSetting) {
+  struct Case {
+    int32_t value;
+    bool plays;
+    AiLevel level;
+  };
+  const Case cases[] = {{0, false, AiLevel::easy},     {1, false, AiLevel::easy}, {2, true, AiLevel::easy},
+                        {3, true, AiLevel::normal},   {4, true, AiLevel::hard},  {5, false, AiLevel::easy},
+                        {-1, false, AiLevel::easy}};
+  for (const Case& c : cases) {
+    AiLevel level = AiLevel::easy;
+    EXPECT_EQ(ai_opponent_level_of_setting(c.value, &level), c.plays) << c.value;
+    if (c.plays) {
+      EXPECT_EQ(level, c.level) << c.value;
+    }
+  }
+}
+
+// A fighter whose setting asks for HARD is played by the match itself
+// (in place of its keys): against an idle player 1 it wins.
+TEST(AiMatch, HardSettingWinsAgainstIdlePlayer) {
+  ASSERT_EQ(sim_prepare_art(), 1);
+  SimConfig config;
+  config.arena = 2;
+  config.ticks = 12000;
+  config.seed = 4;
+  config.until_end = true;
+  config.idle[0] = true;
+  config.computer[1] = AI_SETTING_HARD;
+  sim_run(config);
+  EXPECT_EQ(game.stats.winner, 1);
+  EXPECT_TRUE(game_match_ended());
+}
+
+}  // namespace

@@ -46,16 +46,17 @@ struct Who {
   SimPlayer player;
 };
 constexpr Who WHO[] = {{"random", SimPlayer::generated},
-                       {"idle", SimPlayer::idle},
+                       {"idle", SimPlayer::generated},  // sends nothing (SimConfig::idle)
                        {"advance", SimPlayer::advance},
                        {"easy", SimPlayer::easy},
                        {"normal", SimPlayer::normal},
                        {"hard", SimPlayer::hard}};
 
-bool parse_who(const char* text, SimPlayer* out) {
+bool parse_who(const char* text, SimPlayer* out, bool* idle) {
   for (const Who& w : WHO) {
     if (text && std::strcmp(text, w.name) == 0) {
       *out = w.player;
+      *idle = std::strcmp(w.name, "idle") == 0;
       return true;
     }
   }
@@ -255,8 +256,13 @@ void watch_tick(int tick, void* user) {
   if (w->every > 0 && tick >= w->from && tick % w->every == 0) draw_room(tick);
 }
 
-Result play(int arena, uint32_t seed, SimPlayer p0, SimPlayer p1, int ticks, Watch* watch) {
+Result play(int arena, uint32_t seed, SimPlayer p0, SimPlayer p1, int ticks, Watch* watch,
+            const bool* idle = nullptr) {
   SimConfig config;
+  if (idle) {
+    config.idle[0] = idle[0];
+    config.idle[1] = idle[1];
+  }
   config.arena = arena;
   config.seed = seed;
   config.ticks = ticks;
@@ -400,6 +406,7 @@ int main(int argc, char** argv) {
   int seeds = 0, ticks = DEFAULT_TICKS, jobs = 1, arena = 0;
   uint32_t seed = 1;
   SimPlayer p[2] = {SimPlayer::hard, SimPlayer::hard};
+  bool idle[2] = {false, false};
   Watch watch;
   for (int i = 1; i + 1 < argc; i += 2) {
     const char* v = argv[i + 1];
@@ -414,9 +421,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--seed") == 0) {
       seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
     } else if (std::strcmp(argv[i], "--p0") == 0) {
-      if (!parse_who(v, &p[0])) return usage();
+      if (!parse_who(v, &p[0], &idle[0])) return usage();
     } else if (std::strcmp(argv[i], "--p1") == 0) {
-      if (!parse_who(v, &p[1])) return usage();
+      if (!parse_who(v, &p[1], &idle[1])) return usage();
     } else if (std::strcmp(argv[i], "--show") == 0) {
       watch.every = std::atoi(v);
     } else if (std::strcmp(argv[i], "--trace") == 0) {
@@ -433,7 +440,7 @@ int main(int argc, char** argv) {
   wrapper_file_program_dir_from_system();
   if (!sim_prepare_art()) return 1;
   if (seeds > 0) return table(seeds, ticks, jobs);
-  const Result r = play(arena, seed, p[0], p[1], ticks, &watch);
+  const Result r = play(arena, seed, p[0], p[1], ticks, &watch, idle);
   std::printf("winner: %d ticks: %d deaths: %d %d kills: %d %d rooms %d..%d of %d led: %d %d"
               " room changes %d deaths of leader %d of others %d\n",
               r.winner, r.ticks, r.deaths[0], r.deaths[1], game.stats.kills[0], game.stats.kills[1], watch.room_lo,

@@ -91,13 +91,16 @@ uint8_t follow_air(const Thing* f, const NavStep& s) {
   return cmds;
 }
 
+// A cell to stand in with nothing lying there to kill the fighter.
+bool floor_free(int col, int row) { return nav_standable(col, row) && !nav_blocked(col, row); }
+
 }  // namespace
 
 bool ai_safe_step(const Thing* f, int dir) {
   if (!on_floor(f)) return true;
   const float stop = STEP_LOOK + std::fabs(f->vx) * STOP_TICKS;
   const int col = nav_col(f->x + static_cast<float>(dir) * stop), row = nav_row(f->y);
-  return col == nav_fighter_col(f) || nav_standable(col, row);
+  return col == nav_fighter_col(f) || floor_free(col, row);
 }
 
 bool ai_floor_between(const Thing* f, float x) {
@@ -105,7 +108,27 @@ bool ai_floor_between(const Thing* f, float x) {
   const int from = nav_fighter_col(f), to = nav_col(x);
   const int dir = to < from ? -1 : 1;
   for (int c = from + dir; c != to + dir; c += dir) {
-    if (!nav_standable(c, row)) return false;
+    if (!floor_free(c, row)) return false;
+  }
+  return true;
+}
+
+int ai_floor_run(const Thing* f, int dir, int max) {
+  const int row = nav_row(f->y), col = nav_fighter_col(f);
+  int n = 0;
+  while (n < max && nav_standable(col + dir * (n + 1), row) && !nav_hazard_in(col + dir * (n + 1), row)) n++;
+  return n;
+}
+
+bool ai_headroom(const Thing* f, float x, int rows) {
+  const int row = nav_row(f->y);
+  const int from = nav_fighter_col(f), to = nav_col(x);
+  const int dir = to < from ? -1 : 1;
+  for (int c = from; c != to + dir; c += dir) {
+    for (int r = row - rows; r < row; r++) {
+      const TileCell* cell = map_tile(c, r);
+      if (cell && cell->kind == TILE_SPIKES) return false;
+    }
   }
   return true;
 }
@@ -116,7 +139,7 @@ bool ai_no_drop_toward(const Thing* f, float x) {
   const int dir = to < from ? -1 : 1;
   for (int c = from + dir; c != to + dir; c += dir) {
     if (is_tile_solid(static_cast<float>(c), static_cast<float>(row), 1)) return true;  // a wall stops it
-    if (!nav_standable(c, row)) return false;
+    if (!floor_free(c, row)) return false;
   }
   return true;
 }
@@ -124,7 +147,7 @@ bool ai_no_drop_toward(const Thing* f, float x) {
 bool ai_edge_ahead(const Thing* f, int dir) {
   const int col = nav_fighter_col(f), row = nav_row(f->y);
   const int next = col + dir;
-  if (!nav_standable(next, row)) return true;
+  if (!floor_free(next, row)) return true;
   const TileCell* c = map_tile(next, row);
   return !c || tiledef(c->kind).liquid;
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/fighters/mines.h"
 #include "game/fighters/movement.h"
-#include "game/match/game_state.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/world/map.h"
@@ -26,11 +26,12 @@ static_assert(MAX_NODES < 1024, "nodes are packed into 10 bits of a heap entry")
 
 // Move costs, in about four ticks each (walking a tile takes eight).
 constexpr int COST_WALK = 2;
-constexpr int COST_MINE_FLOOR = 3;  // extra for a step onto a mine tile: it goes off under the feet (later)
+constexpr int COST_MINE_FLOOR = 8;  // extra for a step or a landing onto a mine tile: it goes off under the feet
 constexpr int COST_DROP = 3;
 constexpr int COST_FLIGHT_BASE = 2; // a jump or climb: this plus its ticks in the air / 4
 constexpr int COST_RUN_UP = 8;
-constexpr int AVOID_COST = 200;     // a move that failed the fighter: taken only when nothing else goes      // extra for a jump that needs a run-up
+constexpr int AVOID_COST = 200;     // a move that failed the fighter: taken only when nothing else goes
+constexpr int BLOCKED_COST = 400;   // a move into a hazard's cell: only when there is no other way at all
 
 // The flights tried from every cell: toward columns 1..5 away, from a walk
 // and from a run; climbs up to four rows.
@@ -45,7 +46,18 @@ constexpr float STEER_DEAD = 3.0f;  // px: near enough the landing x, let go
 constexpr float WALL_REACH = 6.0f;  // a wall this close to the feet allows a wall jump
 constexpr float WALL_BESIDE = 3.0f;
 constexpr float TAKE_OFF_SPREAD = 2.0f;  // px a fragile flight must tolerate in its take-off ...
-constexpr float SPEED_SPREAD = 0.3f;     // ... and px/tick in its speed // a wall this close to the feet is not pressed into
+constexpr float SPEED_SPREAD = 0.3f;     // ... and px/tick in its speed
+
+// A hazard lying on a floor: the floor stops its fall every tick (its vy
+// is zeroed), it rolls slower than this (px/tick), and its point rests at
+// most this far (px) below the top of the floor.
+constexpr float HAZARD_LYING_VY = 0.01f;
+constexpr float HAZARD_LYING_VX = 0.5f;
+constexpr float HAZARD_LIE_DEPTH = 8.0f;
+constexpr int MINE_BLOCK_FUSE = 24;  // ticks: a mine set off blows this soon: no way leads past it
+constexpr float MINE_BODY = 8.0f;   // px above the feet a blast is measured to (the body's middle)
+constexpr int BLOCK_REACH = 2;      // cells around a hazard or mine looked at for deadly ones
+constexpr int MAX_BLOCKED = 64;     // deadly cells a way is planned around
 
 struct Edge {
   int16_t to;       // node
@@ -153,7 +165,8 @@ struct Landing {
 };
 
 // One movement step (horizontal, then vertical) with the game's collision
-// rules. Returns 1 landed, -1 died (liquid, spikes, off the map), 0 flying.
+// rules. Returns 1 landed, -1 died (liquid, spikes below or above, off the
+// map), 0 flying.
 int flight_step(Feet* f) {
   const int tw = tile_w(), th = tile_h();
   f->bumped_old = f->bumped;
@@ -168,10 +181,13 @@ int flight_step(Feet* f) {
   const float vy_before = f->vy;
   f->y += f->vy;
   if (pixel_solid(f->x, f->y)) {
+    // Spikes stab feet that hit them from below too.
+    const bool spikes_above = vy_before < 0 && spiked(cell_of(f->x, tw), cell_of(f->y, th) - 1);
     const bool both = cell_of(oy, th) == cell_of(f->y, th) || pixel_solid(f->x, f->y - f->vy);
     f->y = oy;
     if (both) f->x = ox;
     const float top = static_cast<float>(cell_of(f->y, th) * th);
+    if (spikes_above && vy_before < SPIKES_SLOW_VY) return -1;
     if (vy_before < 0) {
       f->bumped |= BUMP_CEILING;
       f->y = top + FLOOR_REST_GAP;
@@ -513,6 +529,45 @@ struct Avoid {
   int count;
 };
 
+// A thing that makes the cell (col, row) of the active room deadly to
+// walk into or land in: a hazard lying there, or a mine set off close
+// enough for its blast to reach a fighter standing there.
+bool deadly_near(const Thing* t, int col, int row) {
+  if (!t || thing_roomnum(t->x) != game.game_active_room) return false;
+  if (nav_hazard_lying(t)) return nav_col(t->x) == col && nav_row(t->y - HAZARD_LIE_DEPTH) == row;
+  if (t->kind != ThingKind::mine || t->cooldown > MINE_BLOCK_FUSE) return false;
+  const float dx = (static_cast<float>(col) + 0.5f) * static_cast<float>(tile_w()) - t->x;
+  const float feet = static_cast<float>((row + 1) * tile_h());
+  const float dy = feet - MINE_BODY - t->y;
+  return dx * dx + dy * dy < MINE_THROW_RADIUS * MINE_THROW_RADIUS;
+}
+
+// The nodes of g that lying hazards and set-off mines make deadly, into out;
+// returns how many.
+using Blocked = std::array<int, MAX_BLOCKED>;
+int blocked_nodes(const Graph& g, Blocked* out) {
+  int n = 0;
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* t = thing_at(slot);
+    if (!t || (t->kind != ThingKind::hazard && t->kind != ThingKind::mine)) continue;
+    const int tc = nav_col(t->x), tr = nav_row(t->y);
+    for (int col = tc - BLOCK_REACH; col <= tc + BLOCK_REACH; col++) {
+      for (int row = tr - BLOCK_REACH; row <= tr; row++) {
+        const int node = node_of(g, col, row);
+        if (node >= 0 && n < MAX_BLOCKED && deadly_near(t, col, row)) (*out)[static_cast<std::size_t>(n++)] = node;
+      }
+    }
+  }
+  return n;
+}
+
+bool among(const Blocked& nodes, int count, int node) {
+  for (int i = 0; i < count; i++) {
+    if (nodes[static_cast<std::size_t>(i)] == node) return true;
+  }
+  return false;
+}
+
 bool avoided(const Avoid& a, const Graph& g, int from, int to) {
   for (int i = 0; i < a.count; i++) {
     const NavAvoid& v = a.list[i];
@@ -534,6 +589,8 @@ NavStep search_way(const Graph& g, int col, int row, const Target& t, const Avoi
   s.came_from[static_cast<std::size_t>(start)] = -1;
   s.heap_count = 0;
   heap_push(0, start);
+  Blocked blocked{};
+  const int blocked_count = blocked_nodes(g, &blocked);
   while (s.heap_count > 0) {
     const int v = heap_pop();
     const int node = v & 1023, cost = v >> 10;
@@ -556,7 +613,8 @@ NavStep search_way(const Graph& g, int col, int row, const Target& t, const Avoi
     const int e1 = g.edge_start[static_cast<std::size_t>(node) + 1];
     for (int i = e0; i < e1; i++) {
       const Edge& e = g.edges[static_cast<std::size_t>(i)];
-      const int total = cost + e.cost + (avoid.count && avoided(avoid, g, node, e.to) ? AVOID_COST : 0);
+      const int total = cost + e.cost + (avoid.count && avoided(avoid, g, node, e.to) ? AVOID_COST : 0) +
+                        (blocked_count && among(blocked, blocked_count, e.to) ? BLOCKED_COST : 0);
       if (total >= s.cost[static_cast<std::size_t>(e.to)]) continue;
       s.cost[static_cast<std::size_t>(e.to)] = total;
       s.came_from[static_cast<std::size_t>(e.to)] = static_cast<int16_t>(node);
@@ -620,6 +678,27 @@ int nav_fighter_col(const Thing* f) {
 int nav_row(float y) { return tile_h() > 0 ? cell_of(y, tile_h()) : -1; }
 
 bool nav_standable(int col, int row) { return open(col, row) && (pool(col, row) || solid(col, row + 1)); }
+
+bool nav_hazard_lying(const Thing* t) {
+  return t && t->kind == ThingKind::hazard && std::fabs(t->vy) < HAZARD_LYING_VY && std::fabs(t->vx) < HAZARD_LYING_VX;
+}
+
+bool nav_hazard_in(int col, int row) {
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* t = thing_at(slot);
+    if (nav_hazard_lying(t) && deadly_near(t, col, row)) return true;
+  }
+  return false;
+}
+
+bool nav_blocked(int col, int row) {
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    if (deadly_near(thing_at(slot), col, row)) return true;
+  }
+  return false;
+}
+
+bool nav_mine_floor(int col, int row) { return mine_floor(col, row); }
 
 bool nav_deadly(int col, int row) { return liquid(col, row) || (in_map(col, 0) && row >= map_tiles_h()); }
 

@@ -11,9 +11,9 @@
 //
 // Cells are tile cells (column, row); a fighter stands in the cell that
 // holds its feet. The goal pool counts as a place to stand (reaching it
-// wins); mine floors can be walked over, at a price. The plan covers the
-// active room and one column beyond each of its edges (a leader leaves
-// through one).
+// wins); mine floors are jumped over while there is any other way, and so
+// are cells a hazard lies in or a beeping mine reaches. The plan covers the active room and a few columns beyond
+// each of its edges (a leader leaves through one).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,16 @@ int nav_col(float x);
 int nav_fighter_col(const Thing* fighter);
 int nav_row(float y);
 bool nav_standable(int col, int row);
+// Standing in the cell is death: a hazard lies there, or a mine set off
+// nearby will blast it. The ways nav_plan finds go around such cells (over
+// them) while there is any other.
+bool nav_blocked(int col, int row);
+// The cell's floor is a mine tile (standing there sets it off).
+bool nav_mine_floor(int col, int row);
+// A hazard lies in the cell (on its floor).
+bool nav_hazard_in(int col, int row);
+// The thing is a hazard lying still on a floor (not falling or rolling).
+bool nav_hazard_lying(const Thing* thing);
 // A fighter there would drown or fall out of the map.
 bool nav_deadly(int col, int row);
 // The first move of the cheapest way from the fighter's cell to any cell of

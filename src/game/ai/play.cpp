@@ -38,6 +38,9 @@ constexpr float PICK_UP_NEAR = 40.0f;   // a sword this close on the fighter's f
 constexpr float PICK_UP_DX = 10.0f;     // crouch on a sword this close across ...
 constexpr float PICK_UP_DY = 16.0f;     // ... and up or down (the duck picks up within 12 px)
 constexpr float SWORD_REST_DEPTH = 8.0f;  // px a lying sword's point is below the feet of one standing by it
+constexpr int JUMP_APEX_TICKS = 17;     // a jump from the floor is at its highest after this many ticks
+constexpr int FLEE_CELLS = 3;           // cells of floor a run from a danger on the floor looks along
+constexpr int HOP_ROWS = 3;             // rows above its floor a hop over a blocker passes through
 constexpr float BLOCKER_RANGE = 90.0f;  // an opponent this far ahead of the leader blocks its way
 constexpr float BLOCKER_DY = 24.0f;     // ... on about the same footing
 constexpr float CHASER_RANGE = 48.0f;   // an opponent this close behind the leader is faced
@@ -135,9 +138,11 @@ uint8_t run_past(const Thing* f, const AiSeen& s) {
   return ai_keep_footing(f, cmds);
 }
 
-// There is floor to land on beyond the blocker: a hop over it is safe.
+// There is floor to land on beyond the blocker, and no spikes hang over
+// the way: a hop over it is safe.
 bool room_to_hop(const Thing* f, const AiSeen& s) {
-  return ai_floor_between(f, s.x + static_cast<float>(f->goal_dir) * HOP_LANDING);
+  const float landing = s.x + static_cast<float>(f->goal_dir) * HOP_LANDING;
+  return ai_floor_between(f, landing) && ai_headroom(f, landing, HOP_ROWS);
 }
 
 uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o) {
@@ -149,8 +154,28 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
   // A throw being wound up goes on to its release.
   if (f->state_fn == player_anim_throw) return static_cast<uint8_t>(CMD_ATTACK | ai_height_bits(side->aim));
   if (ai_guard_flying(side, skill, f, &cmds)) return cmds;
-  int away = 0;
-  if (on_floor(f) && ai_sense_floor_danger(f->x, f->y, &away)) return ai_dir_bit(away);
+  int away = 0, fuse = -1;
+  if (on_floor(f) && ai_sense_floor_danger(f->x, f->y, &away, &fuse)) {
+    // Away from it, unless a wall or a gap stops the run that way sooner
+    // than the other.
+    const int ahead = ai_floor_run(f, away, FLEE_CELLS), back = ai_floor_run(f, -away, FLEE_CELLS);
+    if (fuse >= 0 && ahead < FLEE_CELLS && back < FLEE_CELLS) {
+      // Boxed in with a mine: out by the way's next flight if it lands
+      // clear of the blast; else as far from it as the floor goes, and as
+      // high as a jump goes when it blows.
+      if (side->planned && side->target_col != -1) {
+        const uint8_t go = ai_move_to(side, f, side->target_col, side->target_row);
+        const NavMove m = side->step.move;
+        const bool flight = m == NavMove::jump || m == NavMove::climb || m == NavMove::drop;
+        const int col = side->step.col, row = side->step.row;
+        const bool clear = !nav_blocked(col, row) && !nav_mine_floor(col, row);
+        if (flight && clear) return go;
+      }
+      if (fuse <= JUMP_APEX_TICKS) return (f->cmds & CMD_JUMP) ? 0 : CMD_JUMP;
+      return ai_keep_footing(f, ai_dir_bit(ahead >= back ? away : -away));
+    }
+    return ai_dir_bit(ahead >= back ? away : -away);
+  }
   const bool leader = game.leader == f;
   const bool opponent_up = o && !o->dead && seen.alive;
   if (ai_score_play(side, skill, f, o, seen, &cmds)) return cmds;

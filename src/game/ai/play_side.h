@@ -88,8 +88,15 @@ uint8_t ai_move_follow(AiSide* side, const Thing* f);
 // Pressing toward dir keeps the fighter on its floor (it would not slide
 // off a ledge or into a liquid before it stops).
 bool ai_safe_step(const Thing* f, int dir);
-// The fighter's floor goes on without a wall or a gap to x.
+// The fighter's floor goes on without a wall, a gap or a lying hazard to x.
 bool ai_floor_between(const Thing* f, float x);
+// Cells of floor (up to max) the fighter can run along in direction dir
+// from its own before a wall, a gap or a lying hazard (a flight from a
+// mine goes over mine tiles).
+int ai_floor_run(const Thing* f, int dir, int max);
+// No spikes hang within `rows` rows above the fighter's floor from its
+// column to x's: a hop that way does not run into them.
+bool ai_headroom(const Thing* f, float x, int rows);
 // Moving toward x the fighter meets a wall before any drop or liquid.
 bool ai_no_drop_toward(const Thing* f, float x);
 // The fighter stands at the edge of a ledge or before a liquid in direction

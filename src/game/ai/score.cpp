@@ -3,9 +3,9 @@
 // An armed player goes to a cell from which a throw lands in the fountain
 // on its goal side and throws. A player without a sword picks one up when
 // one lies within reach, kicks the sword out of an armed opponent's hand
-// when it is close, and otherwise comes back armed the quick way: a fighter
-// who dies respawns with a sword while the arena's few swords are not all
-// in play.
+// when it is close, and otherwise comes back armed the quick way when it
+// can: a fighter who dies respawns with a sword while the arena's few
+// swords are not all in play (else it waits for the opponent's sword).
 //
 // A fighter who is not the leader may not run ahead of the leader (or the
 // camera) by more than half a view: it would be put back at once. So the
@@ -121,6 +121,21 @@ uint8_t rearm_by_falling(AiSide* side, const Thing* f) {
   return ai_dir_bit(best_dir);
 }
 
+// Whether an unarmed fighter dying now comes back armed: a respawn is
+// armed while the swords in play (loose ones and those in hands, the new
+// one counted) stay within the arena's limit. An opponent who is down now
+// comes back first, armed if its sword fits.
+bool respawn_armed(const Thing* o) {
+  const int limit = arena_field(ArenaField::sword_limit);
+  int loose = 0;
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* t = thing_at(slot);
+    if (t && t->kind == ThingKind::sword) loose++;
+  }
+  const bool opponent_armed = o && (o->dead ? loose + 1 <= limit : !o->unarmed);
+  return loose + (opponent_armed ? 1 : 0) + 1 <= limit;
+}
+
 }  // namespace
 
 bool ai_score_play(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* o, const AiSeen& seen,
@@ -143,6 +158,10 @@ bool ai_score_play(AiSide* side, const AiSkill& skill, const Thing* f, const Thi
     if (opponent_up && !seen.unarmed) {
       // Its sword, knocked out of its hand.
       *cmds = ai_move_to(side, f, nav_col(seen.x), -1);
+      return true;
+    }
+    if (!respawn_armed(o)) {
+      *cmds = 0;  // a death would not bring a sword back: wait for the opponent's
       return true;
     }
     *cmds = on_floor(f) ? rearm_by_falling(side, f) : ai_move_follow(side, f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/ai/nav.h"
 #include "game/match/game_state.h"
 
 namespace {
@@ -9,8 +10,12 @@ namespace {
 constexpr float FLYING_SPEED_SQ = 0.5f;   // a loose sword this fast is dangerous (after its cooldown)
 constexpr float LYING_SPEED_SQ = 0.5f;    // a sword this slow can be picked up
 constexpr float MINE_BLAST = 36.0f;       // a mine kills within 24 px and throws within 32
+constexpr float RUN_OUT_SPEED = 1.5f;     // px/tick a fighter gets away from a mine at ...
+constexpr float RUN_OUT_MARGIN = 6.0f;    // ... with these ticks to spare
 constexpr float HAZARD_DX = 20.0f;        // a hazard this close across ...
 constexpr float HAZARD_ABOVE = 80.0f;     // ... and at most this far above falls on the player
+constexpr float HAZARD_LEVEL = 12.0f;     // px: a hazard this close in height is on the player's floor ...
+constexpr float HAZARD_CLOSE = 28.0f;     // ... and this close across, rolling at the player, reaches it
 constexpr int THREAT_HORIZON = 40;        // ticks ahead a flying sword is followed
 
 bool coming_at(const Thing* s, const Thing* self) {
@@ -110,16 +115,33 @@ const Thing* ai_sense_loose_sword(const Thing* self, float max_dx) {
   return best;
 }
 
-bool ai_sense_floor_danger(float x, float y, int* away) {
+bool ai_sense_floor_danger(float x, float y, int* away, int* fuse) {
+  *fuse = -1;
+  // Mines: the one that blows first among those whose blast reaches (x, y)
+  // and that leave just the time to run out of reach.
+  for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
+    const Thing* t = thing_at(slot);
+    if (!t || t->kind != ThingKind::mine) continue;
+    const float dx = x - t->x, dy = y - t->y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float time_to_leave = (MINE_BLAST - d) / RUN_OUT_SPEED + RUN_OUT_MARGIN;
+    if (d >= MINE_BLAST || static_cast<float>(t->cooldown) > time_to_leave) continue;
+    if (*fuse < 0 || t->cooldown < *fuse) {
+      *fuse = t->cooldown;
+      *away = dx < 0 ? -1 : 1;
+    }
+  }
+  if (*fuse >= 0) return true;
   for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
     const Thing* t = thing_at(slot);
     if (!t) continue;
     const float dx = x - t->x, dy = y - t->y;
-    if (t->kind == ThingKind::mine && dx * dx + dy * dy < MINE_BLAST * MINE_BLAST) {
-      *away = dx < 0 ? -1 : 1;
-      return true;
-    }
-    if (t->kind == ThingKind::hazard && std::fabs(dx) < HAZARD_DX && dy > -8.0f && dy < HAZARD_ABOVE) {
+    // A hazard falling from above, or one rolling up close on this floor
+    // (one lying still is a cell the ways go around).
+    const bool falling =
+        !nav_hazard_lying(t) && dy > HAZARD_LEVEL && dy < HAZARD_ABOVE && std::fabs(dx) < HAZARD_DX;
+    const bool rolling = std::fabs(dy) <= HAZARD_LEVEL && std::fabs(dx) < HAZARD_CLOSE && t->vx * dx > 0.0f;
+    if (t->kind == ThingKind::hazard && (falling || rolling)) {
       *away = dx < 0 ? -1 : 1;
       return true;
     }

@@ -60,7 +60,10 @@ bool ai_sense_flying_sword(const AiSight* sight, const Thing* self, uint32_t tic
 // The nearest loose sword an unarmed fighter may pick up (slow or lying) in
 // the active room, or null; `max_dx` limits how far away it may lie.
 const Thing* ai_sense_loose_sword(const Thing* self, float max_dx);
-// Something on the floor near (x, y) will kill whoever stays: an armed mine
-// within blast range or a hazard close above. `away` gets the direction to
-// leave in (-1 or +1).
-bool ai_sense_floor_danger(float x, float y, int* away);
+// Something on the floor near (x, y) will kill whoever stays: a mine set
+// off within blast range that leaves just the time to run out of it (one
+// with a longer fuse is walked on past), a hazard falling from close
+// above or one rolling at
+// (x, y) along its floor. `away` gets the direction to leave in (-1 or +1),
+// `fuse` the ticks until the mine blows (-1 for a hazard).
+bool ai_sense_floor_danger(float x, float y, int* away, int* fuse);

@@ -1,7 +1,7 @@
 #include "game/match/sim.h"
 
 #include "game/ai/advance.h"
-#include "game/ai/opponent.h"
+#include "game/ai/opponent.h"  // the computer opponent's levels as a side's player
 #include "game/app/commands.h"
 #include "game/app/layout.h"
 #include "game/app/settings.h"
@@ -56,7 +56,6 @@ uint8_t command_for(int fighter) {
       case SimPlayer::generated:
         cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
         break;
-      case SimPlayer::idle: break;
       case SimPlayer::advance: cmds = ai_advance_command(fighter); break;
       case SimPlayer::easy: cmds = ai_opponent_command(fighter, AiLevel::easy); break;
       case SimPlayer::normal: cmds = ai_opponent_command(fighter, AiLevel::normal); break;
@@ -128,7 +127,6 @@ uint64_t sim_run(const SimConfig& config) {
   game_init();
   game_start();
   ai_advance_reset(config.seed);
-  ai_opponent_reset(config.seed);
   game_set_command_source(command_for);
   for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) {
     qor_count_tick();  // as the main loop counts each tick before its update

@@ -8,7 +8,6 @@
 // Who plays a side when no command stream is given.
 enum class SimPlayer : uint8_t {
   generated,  // the seeded generator that leans toward its opponent
-  idle,       // sends nothing
   advance,    // the play-to-win generator (its skill drawn from the seed)
   easy,       // the computer opponent at each of its levels
   normal,
