@@ -34,10 +34,14 @@ constexpr int APPROACH_CELLS = 2;       // the chase ends this many cells short 
 constexpr float AIR_GUARD_RANGE = 40.0f;  // px: in the air this near its point, guard it     // px moved in one tick: the fighter was put elsewhere
 constexpr float SWORD_SEARCH = 240.0f;  // an unarmed fighter goes for a sword this close
 constexpr uint32_t SKIP_SWORD_TICKS = 120;  // a sword without a way to it is left this long
+constexpr uint32_t FETCH_GIVE_UP = 480;     // ticks on the way to a sword before trying another
 constexpr float PICK_UP_NEAR = 40.0f;   // a sword this close on the fighter's floor is walked to directly
 constexpr float PICK_UP_DX = 10.0f;     // crouch on a sword this close across ...
 constexpr float PICK_UP_DY = 16.0f;     // ... and up or down (the duck picks up within 12 px)
 constexpr float SWORD_REST_DEPTH = 8.0f;  // px a lying sword's point is below the feet of one standing by it
+constexpr int NO_WAY_TICKS = 300;       // ticks a leader stands without a way on before wandering
+constexpr uint32_t WANDER_SPAN = 480;   // ticks it wanders then before looking for a way again
+constexpr uint32_t WANDER_TICKS = 40;   // ticks of a wander one way, with a jump at its start
 constexpr int JUMP_APEX_TICKS = 17;     // a jump from the floor is at its highest after this many ticks
 constexpr int FLEE_CELLS = 3;           // cells of floor a run from a danger on the floor looks along
 constexpr int HOP_ROWS = 3;             // rows above its floor a hop over a blocker passes through
@@ -200,6 +204,18 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
     int col, row;
     goal_cell(&col, &row);
     const uint8_t go = ai_move_to(side, f, col, row);
+    if (on_floor(f)) side->no_way = side->step.move == NavMove::none ? side->no_way + 1 : 0;
+    if (side->no_way > NO_WAY_TICKS) {
+      side->no_way = 0;
+      side->wander_until = tick + WANDER_SPAN;
+    }
+    if (tick < side->wander_until) {
+      // Shut in where no way leads on (a respawn into a closed pocket):
+      // jumps this way and that, until something gives (a death included).
+      const int dir = ((tick / WANDER_TICKS) & 1) ? 1 : -1;
+      const uint8_t jump = (tick % WANDER_TICKS) < 2 ? CMD_JUMP : 0;
+      return static_cast<uint8_t>(ai_dir_bit(dir) | jump | CMD_UP);
+    }
     if (opponent_up && landing_guarded(side, f, seen) && side->held < HOLD_TICKS) {
       // Its point waits where the next jump comes down: let it come here.
       side->held++;
@@ -239,10 +255,32 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
 }  // namespace
 
 bool ai_fetch_sword(AiSide* side, const Thing* f, float search, uint8_t* cmds) {
-  if (!f->unarmed) return false;
-  const Thing* s = ai_sense_loose_sword(f, search);
-  if (!s) return false;
-  if (s->slot == side->skip_sword && game.game_ticks < side->skip_sword_until) return false;
+  if (!f->unarmed) {
+    side->fetch_sword = 0;
+    return false;
+  }
+  // The sword it set out for, while it lies there (the nearest one changes
+  // as the fighter moves: two at about the same distance would keep it
+  // turning).
+  const uint32_t tick = game.game_ticks;
+  const Thing* s = side->fetch_sword ? thing_at(side->fetch_sword) : nullptr;
+  if (!ai_sense_sword_loose(s)) {
+    s = ai_sense_loose_sword(f, search);
+    if (!s) return false;
+    side->fetch_sword = s->slot;
+    side->fetch_since = tick;
+  }
+  if (tick > side->fetch_since + FETCH_GIVE_UP) {
+    // Long on the way and not there: another way or another sword.
+    side->skip_sword = s->slot;
+    side->skip_sword_until = tick + SKIP_SWORD_TICKS;
+    side->fetch_sword = 0;
+    return false;
+  }
+  if (s->slot == side->skip_sword && tick < side->skip_sword_until) {
+    side->fetch_sword = 0;
+    return false;
+  }
   // A lying sword rests a little below the floor's top: the fighter stands
   // in the cell above it. Close by on its floor: straight to it, and crouch
   // on it (a crouch or a slide picks up a sword within 12 px).
@@ -261,7 +299,8 @@ bool ai_fetch_sword(AiSide* side, const Thing* f, float search, uint8_t* cmds) {
   if (on_floor(f) && side->step.move == NavMove::none) {
     // No way to it: left alone for a while.
     side->skip_sword = s->slot;
-    side->skip_sword_until = game.game_ticks + SKIP_SWORD_TICKS;
+    side->skip_sword_until = tick + SKIP_SWORD_TICKS;
+    side->fetch_sword = 0;
     return false;
   }
   return true;

@@ -50,6 +50,8 @@ struct AiSide {
   int patience = 0;          // ticks it waits there for an opening before stepping in
   uint32_t hop_until = 0;    // a leader's run past its blocker lasts until this tick
   uint32_t hop_decided = 0;  // match tick of the last choice between running past and fighting
+  int no_way = 0;            // ticks a leader has stood with no way on to its goal
+  uint32_t wander_until = 0; // then it wanders about until this match tick
   int held = 0;              // ticks a leader has waited for an opponent guarding its next landing
   // Stand-offs: where the fighter has kept about its place, since when.
   float anchor_x = 0, anchor_y = 0;
@@ -60,6 +62,8 @@ struct AiSide {
   // room) a throw into the opponent's fountain lands from; found once a room.
   int throws_room = -1;
   std::array<uint64_t, MAPGEN_ROOM_H> throws{};
+  int fetch_sword = 0;       // slot of the loose sword it is on its way to (0: none) ...
+  uint32_t fetch_since = 0;  // ... since this match tick
   int skip_sword = 0;        // slot of a loose sword there is no way to ...
   uint32_t skip_sword_until = 0;  // ... left alone until this tick
   uint32_t last_tick = 0;    // match tick of the last command

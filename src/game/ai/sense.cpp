@@ -16,6 +16,7 @@ constexpr float HAZARD_DX = 20.0f;        // a hazard this close across ...
 constexpr float HAZARD_ABOVE = 80.0f;     // ... and at most this far above falls on the player
 constexpr float HAZARD_LEVEL = 12.0f;     // px: a hazard this close in height is on the player's floor ...
 constexpr float HAZARD_CLOSE = 28.0f;     // ... and this close across, rolling at the player, reaches it
+constexpr float HAZARD_ROLLING = 0.2f;    // px/tick: slower than this a hazard lies still
 constexpr int THREAT_HORIZON = 40;        // ticks ahead a flying sword is followed
 
 bool coming_at(const Thing* s, const Thing* self) {
@@ -96,15 +97,18 @@ bool ai_sense_flying_sword(const AiSight* sight, const Thing* self, uint32_t tic
   return best <= THREAT_HORIZON;
 }
 
+bool ai_sense_sword_loose(const Thing* s) {
+  if (!s || s->kind != ThingKind::sword || thing_roomnum(s->x) != game.game_active_room) return false;
+  const bool slow = s->vx * s->vx + s->vy * s->vy <= LYING_SPEED_SQ;
+  return slow || s->cooldown != 0;  // flying: not yet
+}
+
 const Thing* ai_sense_loose_sword(const Thing* self, float max_dx) {
   const Thing* best = nullptr;
   float best_d = max_dx;
   for (int slot = 1; slot < THING_POOL_SIZE; slot++) {
     const Thing* s = thing_at(slot);
-    if (!s || s->kind != ThingKind::sword) continue;
-    if (thing_roomnum(s->x) != game.game_active_room) continue;
-    const bool slow = s->vx * s->vx + s->vy * s->vy <= LYING_SPEED_SQ;
-    if (!slow && s->cooldown == 0) continue;  // flying: not yet
+    if (!ai_sense_sword_loose(s)) continue;
     // Climbing costs more than walking: height counts double.
     const float d = std::fabs(s->x - self->x) + 2.0f * std::fabs(s->y - self->y);
     if (d < best_d) {
@@ -140,7 +144,8 @@ bool ai_sense_floor_danger(float x, float y, int* away, int* fuse) {
     // (one lying still is a cell the ways go around).
     const bool falling =
         !nav_hazard_lying(t) && dy > HAZARD_LEVEL && dy < HAZARD_ABOVE && std::fabs(dx) < HAZARD_DX;
-    const bool rolling = std::fabs(dy) <= HAZARD_LEVEL && std::fabs(dx) < HAZARD_CLOSE && t->vx * dx > 0.0f;
+    const bool rolling = std::fabs(dy) <= HAZARD_LEVEL && std::fabs(dx) < HAZARD_CLOSE &&
+                         t->vx * (dx < 0 ? -1.0f : 1.0f) > HAZARD_ROLLING;
     if (t->kind == ThingKind::hazard && (falling || rolling)) {
       *away = dx < 0 ? -1 : 1;
       return true;

@@ -60,6 +60,8 @@ bool ai_sense_flying_sword(const AiSight* sight, const Thing* self, uint32_t tic
 // The nearest loose sword an unarmed fighter may pick up (slow or lying) in
 // the active room, or null; `max_dx` limits how far away it may lie.
 const Thing* ai_sense_loose_sword(const Thing* self, float max_dx);
+// The thing is a sword in the active room a fighter may pick up.
+bool ai_sense_sword_loose(const Thing* thing);
 // Something on the floor near (x, y) will kill whoever stays: a mine set
 // off within blast range that leaves just the time to run out of it (one
 // with a longer fuse is walked on past), a hazard falling from close
