@@ -1,12 +1,15 @@
 // The computer opponent's decision rules, played through the real match
 // update in the small test arena: it keeps out of liquids and spike pits,
-// finds its way over steps, gaps and walls, picks up a sword lying within
+// finds its way over steps, gaps and walls, gets past hazards and mines on
+// its floor, picks up a sword lying within
 // reach, throws only along a clear line, and guards a flying sword.
 #include <gtest/gtest.h>
 
+#include "game/ai/nav.h"
 #include "game/ai/opponent.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
+#include "game/fighters/mines.h"
 #include "game/match/sim.h"
 #include "tests/game/fighter_fixture.h"
 
@@ -127,6 +130,37 @@ TEST_F(AiTest, LeaderFindsTheWayOut) {
     const bool out = play_until([] { return game.game_active_room == MIDDLE + 1; }, 1200);
     EXPECT_TRUE(out) << c.name << ": stopped at x " << a->x << " y " << a->y;
     EXPECT_EQ(game.stats.deaths[0], 0) << c.name;
+  }
+}
+
+// A leader gets past what lies on its floor on the way out without dying:
+// a hazard lying still (it jumps over it) and a field of mine tiles (it runs
+// across before the mines it sets off blow).
+TEST_F(AiTest, LeaderGetsPastHazardsAndMines) {
+  for (const bool mines : {false, true}) {
+    SetUp();
+    if (mines) {
+      for (int c = 46; c < 58; c++) map_set_tile(c, FLOOR_ROW, TILE_MINE);
+    } else {
+      Thing* h = thing_new(ThingKind::hazard);
+      ASSERT_NE(h, nullptr);
+      h->state_fn = hazard_anim;
+      h->x = h->old_x = column_x(50);
+      h->y = h->old_y = FLOOR_Y - 12.0f;
+      computer() = -1;
+      ticks(60);  // it falls and comes to rest on the floor
+      computer() = 0;
+      ASSERT_TRUE(nav_hazard_lying(h)) << "vx " << h->vx << " vy " << h->vy;
+    }
+    stand(a, column_x(40));
+    stand(b, column_x(35));
+    b->unarmed = 1;
+    b->facing = -1;
+    a->room = b->room = MIDDLE;
+    game.leader = a;
+    const bool out = play_until([] { return game.game_active_room == MIDDLE + 1; }, 1200);
+    EXPECT_TRUE(out) << (mines ? "mines" : "hazard") << ": stopped at x " << a->x;
+    EXPECT_EQ(game.stats.deaths[0], 0) << (mines ? "mines" : "hazard");
   }
 }
 
