@@ -10,7 +10,7 @@ struct Advance {
 };
 Advance adv;
 
-constexpr int TALENT_SPREAD = 56;   // talents drawn within this of the best or the worst
+constexpr int TALENT_SPREAD = 40;   // talents drawn within this of the best or the worst
 
 uint32_t mix(uint32_t a, uint32_t b) {
   uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u + (a << 6) + (a >> 2));
@@ -32,10 +32,10 @@ void ai_advance_reset(uint32_t seed) {
     const int draw = static_cast<int>(mix(seed, 17u + i) % TALENT_SPREAD);
     const int talent = i == better ? 255 - draw : draw;  // 0..255
     AiSkill& s = adv.skill[i];
-    s.reaction = 20 - talent * 12 / 255;         // 20..8 ticks
-    s.best = 128 + talent * 112 / 255;           // 128..240
-    s.aim_error = 10.0f - static_cast<float>(talent) * 8.0f / 255.0f;  // 10..2 px
-    s.press_on = 96 + talent * 128 / 255;        // 96..224
+    s.reaction = 24 - talent * 16 / 255;         // 24..8 ticks
+    s.best = 110 + talent * 125 / 255;           // 110..235
+    s.aim_error = 12.0f - static_cast<float>(talent) * 10.0f / 255.0f;  // 12..2 px
+    s.press_on = 64 + talent * 128 / 255;        // 64..192
   }
 }
 
