@@ -76,7 +76,8 @@ wait_exit() {
 # by the script) in between start_game and wait_exit; the steps must end the
 # game. Further names are helper functions the steps use. Exits the script on
 # failure. The server picks a free display itself and names it (-displayfd),
-# so runs beside other X servers never race for a display number.
+# so runs beside other X servers never race for a display number. The steps
+# get $xvfb_limit seconds (default 60).
 in_xvfb() {
   local steps=$1 display_file xvfb_pid display="" status=0 i
   display_file=$(mktemp)
@@ -92,7 +93,7 @@ in_xvfb() {
   if [ -z "$display" ]; then
     kill "$xvfb_pid" 2>/dev/null; cat "$out/xvfb.log"; fail "Xvfb did not start"
   fi
-  DISPLAY=":$display" timeout 60 bash -c "
+  DISPLAY=":$display" timeout "${xvfb_limit:-60}" bash -c "
     set -u
     $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match "$@")
     game='$game'; out='$out'; game_args='${game_args:-}'

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "game/ai/guard.h"
+#include "game/ai/opponent.h"
 #include "game/app/commands.h"
 #include "game/app/cursors.h"
 #include "game/app/settings.h"
@@ -225,7 +226,11 @@ void read_commands() {
   for (int i = 0; i < 2; i++) {
     Thing* f = game.player[i];
     if (!f) continue;
-    const bool computer = settings[SET_P1_CPU + i] != 0;
+    // 1: the guard drives the sticks; 2..4: the opponent that plays to win
+    // sends a command byte in place of the keys.
+    AiLevel level{};
+    const bool plays = ai_opponent_level_of_setting(settings[SET_P1_CPU + i], &level);
+    const bool computer = settings[SET_P1_CPU + i] != 0 && !plays;
     if (game_is_win_condition() && f != game.leader) {
       // The loser leaves the field while the leader finishes.
       if (f->dead == 0) skeleton_statue(f);
@@ -242,7 +247,8 @@ void read_commands() {
       const bool opponent_finishing =
           opponent && opponent == game.leader && player_is_win_condition(opponent);
       if (!opponent_finishing) {
-        const uint8_t cmds = (match.commands ? match.commands : poll_key_mapping)(i);
+        const uint8_t cmds =
+            plays ? ai_opponent_command(i, level) : (match.commands ? match.commands : poll_key_mapping)(i);
         f->axis_x = static_cast<float>(main_cmd_axis_x(cmds));
         f->axis_y = static_cast<float>(main_cmd_axis_y(cmds));
         if ((cmds & CMD_JUMP) && !(f->cmds & CMD_JUMP)) f->jump_press = PRESS_BUFFER_TICKS;
@@ -387,6 +393,7 @@ void game_init() {
   game.lerp_time = 0;
   game.game_level = mrand();
   game.seed = mrand();
+  ai_opponent_reset(static_cast<uint32_t>(game.seed));  // its own generator, from the match's seed
   for (Palette* p : {&game.palette, &game.old_palette}) {
     for (PaletteColour c : {PaletteColour::colour1, PaletteColour::colour2, PaletteColour::colourbg}) {
       p->c[static_cast<int>(c)] = Rgb{0.0f, 0.0f, 0.0f};

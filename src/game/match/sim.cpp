@@ -1,6 +1,7 @@
 #include "game/match/sim.h"
 
 #include "game/ai/advance.h"
+#include "game/ai/opponent.h"  // the computer opponent's levels as a side's player
 #include "game/app/commands.h"
 #include "game/app/layout.h"
 #include "game/app/settings.h"
@@ -49,10 +50,17 @@ uint8_t command_for(int fighter) {
   } else if (c.commands) {
     const std::size_t at = static_cast<std::size_t>(sim.tick) * 2 + fighter;
     cmds = at < c.command_bytes ? c.commands[at] : 0;
-  } else if (c.advance) {
-    cmds = ai_advance_command(fighter);
   } else {
-    cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
+    const SimPlayer p = c.advance ? SimPlayer::advance : c.players[fighter & 1];
+    switch (p) {
+      case SimPlayer::generated:
+        cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
+        break;
+      case SimPlayer::advance: cmds = ai_advance_command(fighter); break;
+      case SimPlayer::easy: cmds = ai_opponent_command(fighter, AiLevel::easy); break;
+      case SimPlayer::normal: cmds = ai_opponent_command(fighter, AiLevel::normal); break;
+      case SimPlayer::hard: cmds = ai_opponent_command(fighter, AiLevel::hard); break;
+    }
   }
   if (c.record) c.record[static_cast<std::size_t>(sim.tick) * 2 + fighter] = cmds;
   return cmds;

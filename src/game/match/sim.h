@@ -5,6 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// Who plays a side when no command stream is given.
+enum class SimPlayer : uint8_t {
+  generated,  // the seeded generator that leans toward its opponent
+  advance,    // the play-to-win generator (its skill drawn from the seed)
+  easy,       // the computer opponent at each of its levels
+  normal,
+  hard,
+};
+
 struct SimConfig {
   int arena = 0;                     // arena index (wrapped as the builder does)
   int ticks = 600;                   // match updates to run
@@ -12,7 +21,8 @@ struct SimConfig {
   const uint8_t* commands = nullptr; // 2 bytes a tick (fighter 0, fighter 1), or null
   std::size_t command_bytes = 0;     // past the end both fighters send 0
   uint8_t* record = nullptr;         // optional: receives the 2*ticks bytes sent
-  bool advance = false;              // both fighters play to win (instead of the generator)
+  bool advance = false;              // both fighters play to win (overrides `players`)
+  SimPlayer players[2] = {SimPlayer::generated, SimPlayer::generated};
   bool until_end = false;            // stop once the match is over (its end countdown ran out)
   // Who plays each fighter besides the command source: a non-zero value is
   // written into the fighter's computer-control setting (1 = the guard), so
