@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/app/command_line.h"
+#include "game/app/controllers.h"
 #include "game/app/settings.h"
 
 namespace {
@@ -48,12 +49,14 @@ TEST(CommandLine, ChoicesForTheGame) {
       {{"--window"}, false, S, WindowChoice::window, S, S},
       {{"--fullscreen"}, false, S, WindowChoice::fullscreen, S, S},
       {{"--fullscreen", "--window"}, false, S, WindowChoice::window, S, S},
-      {{"--cpu0"}, false, S, WindowChoice::stored, CPU_LEVEL_DEFAULT, S},
+      {{"--cpu0"}, false, S, WindowChoice::stored, CONTROLLER_DEFAULT_COMPUTER, S},
       {{"--cpu1", "guard"}, false, S, WindowChoice::stored, S, 1},
       {{"--cpu1=human"}, false, S, WindowChoice::stored, S, 0},
-      {{"--cpu0", "human", "--cpu1"}, false, S, WindowChoice::stored, 0, CPU_LEVEL_DEFAULT},
+      {{"--cpu0", "easy", "--cpu1=hard"}, false, S, WindowChoice::stored, 2, 4},
+      {{"--cpu1", "normal"}, false, S, WindowChoice::stored, S, 3},
+      {{"--cpu0", "human", "--cpu1"}, false, S, WindowChoice::stored, 0, CONTROLLER_DEFAULT_COMPUTER},
       // A bare --cpu0 does not swallow the option after it.
-      {{"--cpu0", "--arena", "3"}, false, 3, WindowChoice::stored, CPU_LEVEL_DEFAULT, S},
+      {{"--cpu0", "--arena", "3"}, false, 3, WindowChoice::stored, CONTROLLER_DEFAULT_COMPUTER, S},
       {{"--viewer", "--arena=2", "--fullscreen", "--cpu0=guard", "--cpu1", "guard"},
        true, 2, WindowChoice::fullscreen, 1, 1},
   };
@@ -118,7 +121,7 @@ TEST(CommandLine, HelpAndVersionEndTheParse) {
                              "--cpu1", "--help", "--version"}) {
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   }
-  for (const CpuLevelName& level : CPU_LEVEL_NAMES) {
+  for (const ControllerName& level : CONTROLLER_NAMES) {
     EXPECT_NE(help.message.find(level.name), std::string::npos) << level.name;
   }
 
@@ -157,7 +160,7 @@ TEST(CommandLine, ApplyWritesOnlyTheChosenFields) {
   EXPECT_EQ(settings[SET_ARENA], 0);
   EXPECT_EQ(settings[SET_FULLSCREEN], 0);
   EXPECT_EQ(settings[SET_P1_CPU], 1) << "not named: as stored";
-  EXPECT_EQ(settings[SET_P2_CPU], CPU_LEVEL_DEFAULT);
+  EXPECT_EQ(settings[SET_P2_CPU], CONTROLLER_DEFAULT_COMPUTER);
   for (int f = 0; f < SETTINGS_COUNT; f++) {
     if (f == SET_ARENA || f == SET_FULLSCREEN || f == SET_P2_CPU) continue;
     EXPECT_EQ(settings[f], before[f]) << "field " << f;

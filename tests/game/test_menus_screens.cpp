@@ -3,6 +3,7 @@
 // settings its buttons change.
 #include <string>
 
+#include "game/app/controllers.h"
 #include "menu_fixture.h"
 #include "game/audio/music.h"
 #include "game/fighters/thing.h"
@@ -139,16 +140,54 @@ TEST_F(MenuScreens, EitherSideCanBeSwitchedToTheComputer) {
   ASSERT_NE(p1, nullptr);
   tick();  // past the main menu's first tick
   mouse_click(p1);
-  EXPECT_EQ(settings[SET_P1_CPU], 1);
+  EXPECT_EQ(settings[SET_P1_CPU], CONTROLLER_DEFAULT_COMPUTER) << "no level chosen yet";
   EXPECT_EQ(p1->on, 1);
   // Player 2 with its cursor: right to its colour button, up to its switch.
   tap(K_RIGHT);
   tap(K_UP);
   ASSERT_EQ(main_cursor_button(1), bound_to(SET_P2_CPU));
   tap(K_PERIOD);
-  EXPECT_EQ(settings[SET_P2_CPU], 1);
+  EXPECT_EQ(settings[SET_P2_CPU], CONTROLLER_DEFAULT_COMPUTER);
   mouse_click(p1);
   EXPECT_EQ(settings[SET_P1_CPU], 0);
+}
+
+TEST_F(MenuScreens, TheOptionsChooseEachSidesComputerLevel) {
+  settings[SET_P2_CPU] = CONTROLLER_GUARD;  // an old file: player 2 is the guard
+  state_switch(options_state());
+  tick();
+  Button* cpu1 = find("CPU1");
+  Button* cpu2 = find("CPU2");
+  ASSERT_NE(cpu1, nullptr);
+  ASSERT_NE(cpu2, nullptr);
+  // Player 1 at the keys: the choice is kept for later, the side stays its player's.
+  mouse_click(cpu1);
+  EXPECT_EQ(controller_computer_choice(0), CONTROLLER_HARD);
+  EXPECT_EQ(settings[SET_P1_CPU], CONTROLLER_HUMAN);
+  mouse_click(cpu1);
+  EXPECT_EQ(controller_computer_choice(0), CONTROLLER_GUARD) << "HARD wraps to GUARD";
+  mouse_click(cpu1, 2);
+  EXPECT_EQ(controller_computer_choice(0), CONTROLLER_HARD) << "the right button steps back";
+  // Player 2 played by the computer plays at the new level at once.
+  mouse_click(cpu2);
+  EXPECT_EQ(settings[SET_P2_CPU], CONTROLLER_HARD) << "from NORMAL, the default";
+  EXPECT_EQ(controller_computer_choice(0), CONTROLLER_HARD) << "sides are apart";
+
+  // The options save on leaving; the main menu's switch hands player 1 to HARD.
+  state_switch(main_menu_state());
+  settings_set_defaults();
+  ASSERT_EQ(settings_load(), SETTINGS_COUNT);
+  EXPECT_EQ(controller_computer_choice(0), CONTROLLER_HARD);
+  EXPECT_EQ(settings[SET_P2_CPU], CONTROLLER_HARD);
+  tick();
+  Button* p1 = bound_to(SET_P1_CPU);
+  ASSERT_NE(p1, nullptr);
+  mouse_click(p1);
+  EXPECT_EQ(settings[SET_P1_CPU], CONTROLLER_HARD);
+  // A damaged choice byte reads as the default level.
+  settings[SET_CPU_CHOICES] = 0x7f7f;
+  EXPECT_EQ(controller_computer_choice(0), CONTROLLER_DEFAULT_COMPUTER);
+  EXPECT_EQ(controller_computer_choice(1), CONTROLLER_DEFAULT_COMPUTER);
 }
 
 TEST_F(MenuScreens, ColourButtonsStepForwardAndBackWithTheRightButton) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/app/controllers.h"
 #include "game/app/settings.h"
 #include "game/world/mapgen.h"
 
@@ -23,9 +24,10 @@ constexpr const char* USAGE =
     "  --arena N         play arena N (0 to 4)\n"
     "  --window          play in a window\n"
     "  --fullscreen      play full screen\n"
-    "  --cpu0 [LEVEL]    player 1's controller: human or guard (the computer;\n"
-    "                    guard when LEVEL is left out)\n"
-    "  --cpu1 [LEVEL]    the same for player 2\n"
+    "  --cpu0 [LEVEL]    who plays fighter 1: human, guard (the computer only\n"
+    "                    guards), or the computer at easy, normal or hard;\n"
+    "                    normal when LEVEL is left out\n"
+    "  --cpu1 [LEVEL]    the same for fighter 2\n"
     "  --help            print this text and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -71,14 +73,6 @@ bool parse_count(const char* text, int32_t* out) {
   }
   *out = v;
   return true;
-}
-
-int cpu_level_of(const char* name) {
-  if (!name) return -1;
-  for (const CpuLevelName& level : CPU_LEVEL_NAMES) {
-    if (std::strcmp(level.name, name) == 0) return level.value;
-  }
-  return -1;
 }
 
 CommandLineAction fail(CommandLine* out, char* message, int size, const char* reason,
@@ -136,13 +130,13 @@ CommandLineAction command_line_parse(int argc, const char* const* argv, CommandL
       out->arena = n;
     } else if (option_is(arg, "--cpu0", &value) || option_is(arg, "--cpu1", &value)) {
       const int fighter = arg[5] - '0';
-      int level = CPU_LEVEL_DEFAULT;
+      int32_t level = CONTROLLER_DEFAULT_COMPUTER;
       if (value) {
-        level = cpu_level_of(value);
+        level = controller_of_name(value);
         if (level < 0) return fail(out, message, message_size, "no such controller", value);
-      } else if (cpu_level_of(next) >= 0) {
+      } else if (controller_of_name(next) >= 0) {
         // The level is optional, so only a known name is taken from the next argument.
-        level = cpu_level_of(next);
+        level = controller_of_name(next);
         i++;
       }
       out->cpu[fighter] = level;

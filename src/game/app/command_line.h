@@ -38,20 +38,6 @@ struct CommandLine {
   int32_t cpu[COMMAND_LINE_FIGHTERS] = {COMMAND_LINE_STORED, COMMAND_LINE_STORED};
 };
 
-// One named controller of a fighter, as --cpu0/--cpu1 accept it.
-struct CpuLevelName {
-  const char* name;
-  int32_t value;  // written into the fighter's computer-controlled field
-};
-// The names in the order the usage lists them; the first computer level is
-// what a bare --cpu0/--cpu1 selects.
-constexpr CpuLevelName CPU_LEVEL_NAMES[] = {
-    {"human", 0},
-    {"guard", 1},
-};
-constexpr int CPU_LEVEL_COUNT = sizeof(CPU_LEVEL_NAMES) / sizeof(CPU_LEVEL_NAMES[0]);
-constexpr int32_t CPU_LEVEL_DEFAULT = 1;  // the level of a bare --cpu0/--cpu1
-static_assert(CPU_LEVEL_NAMES[0].value == 0, "the first name is the human player");
 
 // Parses argv[1..argc-1] into *out (reset first) and returns out->action.
 // For help and version, `message` receives the text to print; for an error,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/app/app.h"
+#include "game/app/controllers.h"
 #include "game/app/cursors.h"
 #include "game/app/greetz.h"
 #include "game/app/layout.h"
@@ -55,14 +56,27 @@ struct MainMenu {
 };
 MainMenu menu;
 
-// "PLAYR 1" / "CPU 2": the side's controller; a click switches it.
+// "PLAYR 1" / "CPU 2": the side's controller; a click hands the side to the
+// computer at the level chosen in the options, or back to its player (the
+// level stays chosen for next time).
 int human_btn_toggle(Button* b, ButtonEvent event) {
   if (event == ButtonEvent::draw_label) {
     std::snprintf(menu.label, sizeof menu.label, "%s %d", b->on ? "CPU" : "PLAYR", b->value);
     button_draw_text(b, menu.label, button_draw_shrink(b));
     return 1;
   }
-  if (event == ButtonEvent::clicked) menu.changed = 1;
+  if (event == ButtonEvent::clicked && b->bound) {
+    const int fighter = b->value - 1;
+    if (*b->bound != CONTROLLER_HUMAN) {
+      controller_set_computer_choice(fighter, *b->bound);
+      *b->bound = CONTROLLER_HUMAN;
+    } else {
+      *b->bound = controller_computer_choice(fighter);
+    }
+    b->on = *b->bound != CONTROLLER_HUMAN ? 1 : 0;
+    menu.changed = 1;
+    return main_btn_framed(b, event);
+  }
   return main_btn_toggle(b, event);
 }
 

@@ -1,10 +1,12 @@
 // Options, and the same page as the pause menu over a match: the links to
-// both players' remap screens, sound and music, the tune, the display mode.
+// both players' remap screens, the computer's level for each side, sound and
+// music, the tune, the display mode.
 // Leaving it saves the settings.
 #include <algorithm>
 #include <cstdio>
 
 #include "game/app/app.h"
+#include "game/app/controllers.h"
 #include "game/app/cursors.h"
 #include "game/app/layout.h"
 #include "game/app/menu_buttons.h"
@@ -93,6 +95,29 @@ int btn_tune_title(Button* b, ButtonEvent event) {
   return main_btn_framed(b, event);
 }
 
+// The computer level of fighter b->value ("CPU1 NORMAL", from the text
+// "CPU1"): a click steps to the next of GUARD, EASY, NORMAL and HARD, or back for the right mouse
+// button and a cursor's jump. A side the computer plays now plays at the
+// new level at once (over a match too); a player's side keeps it for when
+// the main menu hands the side to the computer.
+int btn_computer_level(Button* b, ButtonEvent event) {
+  const int fighter = b->value;
+  if (event == ButtonEvent::clicked) {
+    constexpr int32_t first = CONTROLLER_GUARD;
+    constexpr int32_t levels = CONTROLLER_HARD - CONTROLLER_GUARD + 1;
+    const int32_t step = (b->click_mode & 0x02) ? levels - 1 : 1;
+    const int32_t next = first + (controller_computer_choice(fighter) - first + step) % levels;
+    controller_set_computer_choice(fighter, next);
+    if (settings[SET_P1_CPU + fighter] != CONTROLLER_HUMAN) settings[SET_P1_CPU + fighter] = next;
+  } else if (event == ButtonEvent::draw_label) {
+    std::snprintf(page.label, sizeof page.label, "%s %s", b->text ? b->text : "",
+                  controller_label(controller_computer_choice(fighter)));
+    button_draw_text(b, page.label, button_draw_shrink(b));
+    return 1;
+  }
+  return main_btn_framed(b, event);
+}
+
 // Full screen (value 1) or a window (value 0); the page is built again for
 // the new display.
 int btn_set_display_mode(Button* b, ButtonEvent event) {
@@ -112,6 +137,9 @@ void layout(const char* title) {
   button_set_layout(2, 5);
   if (Button* b = menu_button_link(0, 0, "PLAYR1 Input", remap_state(0))) b->value = PLAYER1_LINK;
   if (Button* b = menu_button_link(1, 0, "PLAYR2 Input", remap_state(1))) b->value = PLAYER2_LINK;
+  main_buttons_action_colour();
+  button_ex(0, 2, 0, "CPU1", btn_computer_level);
+  button_ex(1, 2, 1, "CPU2", btn_computer_level);
   button_set_layout(3, 5);
   main_buttons_default_colour();
   if (Button* b = button_ex(0, 1, 0, "Sound", btn_settings_checkmark)) b->bound = &settings[SET_SOUND];

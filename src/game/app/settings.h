@@ -24,6 +24,7 @@ constexpr int SET_P1_CPU = 8;         // fighter driven by the computer
 constexpr int SET_P2_CPU = 9;
 constexpr int SET_P1_COLOUR1 = 10;
 constexpr int SET_P2_COLOUR1 = 11;
+constexpr int SET_CPU_CHOICES = 12;   // computer levels chosen in the options, a byte a side
 constexpr int SET_P1_MAPPING = 13;    // 10 commands x 2 bindings x (mode, key)
 constexpr int SET_P1_PAD = 53;        // left stick, right stick, D-pad, dead zone %
 constexpr int SET_P2_MAPPING = 57;

@@ -14,14 +14,16 @@
 // would mix it with one callback per tick. --check tests the state's
 // invariants after every tick, reports what broke and exits with 3 if any
 // did. --cpu0 / --cpu1 choose who plays fighter 0 / 1 instead of the
-// commands: "guard" (the computer guard) or "idle" (a fighter that does
-// nothing); "player" is the default.
+// commands: "guard" (the computer guard), "easy", "normal" or "hard" (the
+// computer opponent) or "idle" (a fighter that does nothing); "human" (the
+// commands) is the default.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "game/app/controllers.h"
 #include "game/audio/sounds.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
@@ -85,27 +87,21 @@ bool start_sound(WavOut* out, const char* path, uint32_t seed) {
   return wav_writer_open(&out->writer, path, WAV_RATE, 2) > 0;
 }
 
-// Who can play a side besides the command source.
-struct SideKind {
-  const char* name;
-  int computer;  // the fighter's computer-control setting
-  bool idle;     // sends no commands at all
-};
-constexpr SideKind SIDE_KINDS[] = {
-    {"player", 0, false},
-    {"idle", 0, true},
-    {"guard", 1, false},
-};
-
+// Who plays a side instead of the command source: a controller by its
+// name (human, the default, guard, easy, normal, hard), or "idle", a
+// fighter that sends nothing at all.
 bool parse_side(const char* text, int fighter, SimConfig* config) {
   if (!text) return false;
-  for (const SideKind& k : SIDE_KINDS) {
-    if (std::strcmp(text, k.name) != 0) continue;
-    config->computer[fighter] = k.computer;
-    config->idle[fighter] = k.idle;
+  if (std::strcmp(text, "idle") == 0) {
+    config->computer[fighter] = CONTROLLER_HUMAN;
+    config->idle[fighter] = true;
     return true;
   }
-  return false;
+  const int32_t value = controller_of_name(text);
+  if (value < 0) return false;
+  config->computer[fighter] = value;
+  config->idle[fighter] = false;
+  return true;
 }
 
 bool parse_int(const char* text, long long lo, long long hi, long long* out) {
@@ -132,7 +128,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]"
                " [--record FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]\n"
-               "NAME: player, idle or guard\n");
+               "NAME: human, idle, guard, easy, normal or hard\n");
   return 2;
 }
 
