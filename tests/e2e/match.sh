@@ -2,7 +2,7 @@
 # End to end under Xvfb, played with player 1's default keys against an idle
 # player 2 in PIRATES: pictures of the start countdown ("3"), of the leader's
 # "GO" arrow after player 1's first kill, and of player 2 drawn as an arrow
-# at the screen's edge once player 1 has walked away from it. Each step waits
+# at the screen's edge once player 1 has walked (and jumped) away from it. Each step waits
 # for a state in the game's trace; pictures are taken with the game paused
 # (F10) and kept in the output folder.
 # Usage: match.sh <vintrelplus> <build dir>
@@ -47,11 +47,16 @@ play() {
   # Player 2 comes back ahead of the leader, who now has its arrow.
   wait_trace 'p1[3] == 0 && p1[7] == 1 && f["leader"] == 0' 10 || return 1
   snapshot go_arrow || return 1
-  # Walk away until player 2 is far off the side of the view.
+  # Walk away, jumping onto whatever ledge stops the walk, until the game
+  # draws player 2 as an arrow at the right edge of the view.
+  local step
   xdotool keydown a
-  wait_trace 'p1[3] == 0 && (p1[1] - substr(f["cam"], 1, index(f["cam"], ",") - 1)) > 140' 10 \
-    || { xdotool keyup a; return 1; }
+  for step in $(seq 12); do
+    wait_trace 'f["edge"] == "0,1"' 1 >/dev/null && break
+    press v
+  done
   xdotool keyup a
+  wait_trace 'f["edge"] == "0,1"' 1 || { echo "player 2 is not marked at the edge"; return 1; }
   snapshot edge_arrow || return 1
   quit_from_match
 }

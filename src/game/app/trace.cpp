@@ -9,6 +9,7 @@
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
+#include "game/render/fighter_draw.h"
 #include "game/world/arena_rules.h"
 #include "qor/ui/buttons.h"
 
@@ -60,9 +61,10 @@ void trace_match_tick(const char* screen) {
     const Thing* t = thing_at(slot);
     if (t && t->kind == ThingKind::sword) swords++;
   }
-  std::fprintf(f, " swords=%d kills=%d,%d cam=%.1f,%.1f winner=%d", swords, game.stats.kills[0],
-               game.stats.kills[1], static_cast<double>(game.camera.x),
-               static_cast<double>(game.camera.y), game.stats.winner);
+  std::fprintf(f, " swords=%d kills=%d,%d cam=%.1f,%.1f edge=%d,%d winner=%d", swords,
+               game.stats.kills[0], game.stats.kills[1], static_cast<double>(game.camera.x),
+               static_cast<double>(game.camera.y), fighter_edge_side(game.player[0]),
+               fighter_edge_side(game.player[1]), game.stats.winner);
   // A reader that catches a line half written skips lines without the end.
   std::fputs(" end\n", f);
   std::fflush(f);

@@ -53,11 +53,19 @@ void draw_tucked_sword(Thing* f) {
   turtle_restore(saved);
 }
 
+// Which screen edge marks a fighter `rel_x` world pixels from the camera:
+// -1 left, 1 right, 0 while it is dead or not far off the view's side.
+int edge_side(const Thing* f, float rel_x) {
+  const float limit = game_w * 0.5f + 8.0f;
+  if (f->dead != 0 || std::fabs(rel_x) <= limit) return 0;
+  return rel_x < 0 ? -1 : 1;
+}
+
 // A fighter far off the view's side: an arrow at that screen edge.
 bool draw_edge_marker(Thing* f, float rel_x) {
-  const float limit = game_w * 0.5f + 8.0f;
-  if (f->dead != 0 || std::fabs(rel_x) <= limit) return false;
-  const float side = rel_x < 0 ? -1.0f : 1.0f;
+  const int edge = edge_side(f, rel_x);
+  if (edge == 0) return false;
+  const float side = static_cast<float>(edge);
   const Turtle saved = turtle_save();
   turtle.x = saved.x - rel_x * saved.scale_x + side * (game_w * 0.5f - 4.0f) * saved.scale_x;
   turtle_trans(0, sine_deg(game.game_ticks * 10.0));
@@ -242,6 +250,8 @@ void draw_player_run(Thing* f) {
   plot(misc_id + MISC_SWORD_CARRIED, flipped(f));
   turtle_restore(saved);
 }
+
+int fighter_edge_side(const Thing* f) { return f ? edge_side(f, f->x - game.camera.x) : 0; }
 
 void draw_things(int layer) {
   const Camera& cam = game.camera;
