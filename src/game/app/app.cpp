@@ -56,9 +56,11 @@ int app_state_init() {
   zarble_reset();
   wrapper_show_cursor(0);
   shell_reset();
-  // No tune is current yet; the random pick draws from its own generator,
-  // seeded without advancing the game's.
+  // No tune is current yet; the random pick and the sound effects' random
+  // pitches and spacing draw from generators of their own, seeded from the
+  // game's start-up seed without advancing the game's generator.
   music_reset(rnd_state());
+  sound_seed(rnd_state() ^ 0x9e3779b9u);
   main_tally_tunes();
 
   trace_open_from_env();

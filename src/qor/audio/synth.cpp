@@ -10,6 +10,8 @@
 #include <limits>
 #include <numbers>
 
+#include "qor/util/calc.h"
+
 Synth synraw;
 
 namespace {
@@ -30,8 +32,6 @@ float envelope_step(const Synth* s, float span, float ms) {
   if (ms <= 0) return 1.0f;
   return span / (ms * s->rate_f / 1000.0f);
 }
-
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 float lowpass_coefficient(const Synth* s, float hz) {
   return 1.0f / (s->rate_f / (std::max(std::fabs(hz), 1.0f) * TWO_PI) + 1.0f);
