@@ -55,6 +55,13 @@ TEST_F(GuardTest, FacesAndAimsAtAnIncomingSword) {
   EXPECT_EQ(b->facing, -1);
   EXPECT_LT(b->arm, -5.0f) << "the blade is raised toward the sword";
   EXPECT_EQ(b->dead, 0);
+  // Its direction bits come from this tick's sticks alone: once it faces the
+  // sword it presses no direction, so it does not run on after the turn.
+  EXPECT_EQ(b->axis_x, 0.0f);
+  EXPECT_EQ(b->cmds & (CMD_LEFT | CMD_RIGHT), 0);
+  const float x = b->x;
+  ticks(30);
+  EXPECT_NEAR(b->x, x, 2.0f) << "no run after the turn";
 }
 
 // A sword flying away from it is no threat: the guard neither turns nor

@@ -240,8 +240,11 @@ void read_commands() {
       f->vy = 0.0f;
     }
     if (computer) {
-      // The guard's sticks; its command byte is not polled, only added to.
+      // The guard's sticks; its command byte is not polled. Its direction
+      // bits are rebuilt from the sticks every tick (below): bits kept from
+      // an earlier turn would run it on into spikes and mines for good.
       ai_input(f);
+      f->cmds &= static_cast<uint8_t>(~(CMD_LEFT | CMD_RIGHT | CMD_UP | CMD_DOWN));
     } else {
       const Thing* opponent = player_opponent(f);
       const bool opponent_finishing =
