@@ -526,9 +526,10 @@ TEST_F(ParticleRoom, CreatorsMakeNothingFromAFullPool) {
 TEST_F(ParticleRoom, AmbienceLeavesRoomForTheFight) {
   for (int i = 0; i < particles_max(); i++) waterfall_spray(100, 50);
   const int ambient = particles_active();
-  EXPECT_LT(ambient, particles_max() - 64);
+  constexpr int reserve = 96;  // slots the room's ambience never takes
+  EXPECT_LE(ambient, particles_max() - reserve);
   EXPECT_GT(ambient, particles_max() / 2);
-  for (int i = 0; i < 64; i++) {
+  for (int i = 0; i < reserve; i++) {
     ASSERT_NE(blood_drop(1, 2, 0, 0, Rgba{1, 0, 0, 1}, 10), nullptr) << i;
   }
   EXPECT_EQ(waterfall_spray(100, 50), nullptr);

@@ -117,7 +117,7 @@ float view_y(float scale) { return game.camera.y * scale + frnd(-0.5f, 0.5f) * g
 constexpr int FIGHT_RESERVE = 96;
 
 Particle* fresh(float x, float y, uint8_t layer) {
-  if (particles_active() > particles_max() - FIGHT_RESERVE) return nullptr;
+  if (particles_active() >= particles_max() - FIGHT_RESERVE) return nullptr;
   Particle* p = particle_new();
   if (p->id < 0) return nullptr;
   p->x = x;
