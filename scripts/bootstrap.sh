@@ -15,6 +15,8 @@ packages=(
   xvfb xauth xdotool imagemagick sox
   # installing and packaging: validators, dpkg-shlibdeps, the file type probe cpack needs
   desktop-file-utils appstream dpkg-dev file
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()
