@@ -12,14 +12,6 @@ Advance adv;
 
 constexpr int TALENT_SPREAD = 40;   // talents drawn within this of the best or the worst
 
-uint32_t mix(uint32_t a, uint32_t b) {
-  uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u + (a << 6) + (a >> 2));
-  h ^= h >> 15;
-  h *= 2246822519u;
-  h ^= h >> 13;
-  return h;
-}
-
 }  // namespace
 
 void ai_advance_reset(uint32_t seed) {
@@ -27,9 +19,9 @@ void ai_advance_reset(uint32_t seed) {
   // Two players of different skill, as two people who sit down together
   // usually are: one of them (drawn from the seed) clearly the better. A
   // quicker eye, better choices, a surer aim and more daring come together.
-  const uint32_t better = mix(seed, 16u) & 1u;
+  const uint32_t better = ai_seed_mix(seed, 16u) & 1u;
   for (uint32_t i = 0; i < 2; i++) {
-    const int draw = static_cast<int>(mix(seed, 17u + i) % TALENT_SPREAD);
+    const int draw = static_cast<int>(ai_seed_mix(seed, 17u + i) % TALENT_SPREAD);
     const int talent = i == better ? 255 - draw : draw;  // 0..255
     AiSkill& s = adv.skill[i];
     s.reaction = 24 - talent * 16 / 255;         // 24..8 ticks

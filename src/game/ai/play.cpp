@@ -60,14 +60,6 @@ struct Play {
 };
 Play play;
 
-uint32_t mix(uint32_t a, uint32_t b) {
-  uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u + (a << 6) + (a >> 2));
-  h ^= h >> 15;
-  h *= 2246822519u;
-  h ^= h >> 13;
-  return h;
-}
-
 bool on_floor(const Thing* f) { return f->bumped & BUMP_FLOOR; }
 
 bool is_pool(const TileCell* c) { return c && (c->kind == TILE_VINTREL || c->kind == TILE_VINTREL_BODY); }
@@ -323,10 +315,18 @@ AiHeight ai_height_of_arm(float arm) {
   return arm > 20.0f ? AiHeight::low : AiHeight::level;
 }
 
+uint32_t ai_seed_mix(uint32_t a, uint32_t b) {
+  uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u + (a << 6) + (a >> 2));
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return h;
+}
+
 void ai_play_reset(uint32_t seed) {
   for (int i = 0; i < 2; i++) {
     play.side[i] = AiSide{};
-    play.side[i].rng = mix(seed, 0x5eed0u + static_cast<uint32_t>(i)) | 1u;
+    play.side[i].rng = ai_seed_mix(seed, 0x5eed0u + static_cast<uint32_t>(i)) | 1u;
   }
 }
 

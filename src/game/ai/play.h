@@ -27,6 +27,9 @@ constexpr int AI_MAX_REACTION = 48;
 
 // Forgets both sides' memories (a new match) and seeds their generators.
 void ai_play_reset(uint32_t seed);
+// A well-stirred 32-bit value from a seed and a stream number: the seeds of
+// the players' own generators and their drawn talents.
+uint32_t ai_seed_mix(uint32_t seed, uint32_t stream);
 // The command byte for fighter 0 or 1 this tick: 0 while it is dead or
 // absent.
 uint8_t ai_play_command(int fighter, const AiSkill& skill);
