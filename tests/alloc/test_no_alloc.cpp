@@ -1,7 +1,8 @@
 // A match allocates nothing per tick. This program replaces the global
 // operator new and delete (and, outside the sanitizer builds, malloc and
 // its family) with counting versions, plays a real match through the
-// runner with generated fights, renders its sound effects offline and
+// runner (generated fights, and the computer opponent on both sides),
+// renders its sound effects offline and
 // draws every frame, and expects no allocation at all in the match updates
 // and the sound over 10,000 ticks after a warm-up (drawing only grows its
 // sprite batches to their working size).
@@ -12,7 +13,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "game/audio/sounds.h"
@@ -192,6 +195,19 @@ void after_tick(int tick, void* user) {
   if (particle_pool.count > w.most_particles) w.most_particles = particle_pool.count;
 }
 
+// One counted match: which arena, which seed, and who plays each side (the
+// generator, or the computer at a level).
+struct Case {
+  const char* name;
+  int arena;
+  uint32_t seed;
+  int computer[2];
+};
+constexpr Case CASES[] = {
+    {"generated fight in the spike arena: falls, spikes and sword fights", 2, 11, {0, 0}},
+    {"the computer opponent, HARD against NORMAL in PIRATES (no winner yet)", 0, 5, {4, 3}},
+};
+
 TEST(NoAllocation, TenThousandTicksOfFightingWithParticlesAndSound) {
   const char* trace = std::getenv("VINTREL_ALLOC_TRACE");
   counter.trace = trace && *trace && *trace != '0';
@@ -205,34 +221,41 @@ TEST(NoAllocation, TenThousandTicksOfFightingWithParticlesAndSound) {
   sound_init();
   sound_seed(5);
   ASSERT_GT(qor_enable_synth(1), 0);
-  static Window w;
-  ASSERT_EQ(audio_render_begin(&w.render, RATE, 60), 1);
+  static Window windows[std::size(CASES)];
+  for (std::size_t i = 0; i < std::size(CASES); i++) {
+    const Case& c = CASES[i];
+    SCOPED_TRACE(c.name);
+    Window& w = windows[i];
+    ASSERT_EQ(audio_render_begin(&w.render, RATE, 60), 1);
 
-  SimConfig config;
-  config.arena = 2;  // the spike arena: falls, spikes and sword fights
-  config.seed = 11;
-  config.ticks = WARMUP_TICKS + COUNTED_TICKS + 1;  // the last one only stops the count
-  config.after_tick = after_tick;
-  config.user = &w;
-  sim_run(config);
-  counter.counting = false;
-  qor_enable_synth(0);
+    SimConfig config;
+    config.arena = c.arena;
+    config.seed = c.seed;
+    config.computer[0] = c.computer[0];
+    config.computer[1] = c.computer[1];
+    config.ticks = WARMUP_TICKS + COUNTED_TICKS + 1;  // the last one only stops the count
+    config.after_tick = after_tick;
+    config.user = &w;
+    sim_run(config);
+    counter.counting = false;
 
-  EXPECT_EQ(w.tick_allocations, 0) << "allocations during " << COUNTED_TICKS
-                                   << " match ticks (VINTREL_ALLOC_TRACE=1 shows where)";
-  // Drawing allocates only when a sprite batch grows past its largest size
-  // so far (a batch keeps its buffer and grows in steps up to its limit):
-  // at most one allocation per growth step, never one per frame.
-  int steps = 0;
-  for (int b = 0; b < 2; b++) {
-    steps += (atlas_get(0)->batches[b].capacity - w.batch_capacity[b]) / SPRITE_BATCH_GROW;
+    EXPECT_EQ(w.tick_allocations, 0) << "allocations during " << COUNTED_TICKS
+                                     << " match ticks (VINTREL_ALLOC_TRACE=1 shows where)";
+    // Drawing allocates only when a sprite batch grows past its largest size
+    // so far (a batch keeps its buffer and grows in steps up to its limit):
+    // at most one allocation per growth step, never one per frame.
+    int steps = 0;
+    for (int b = 0; b < 2; b++) {
+      steps += (atlas_get(0)->batches[b].capacity - w.batch_capacity[b]) / SPRITE_BATCH_GROW;
+    }
+    EXPECT_LE(w.frame_allocations, steps) << "allocations while drawing " << COUNTED_TICKS
+                                          << " frames";
+    // The counted ticks had fights, particles and sound.
+    EXPECT_GT(game.stats.deaths[0] + game.stats.deaths[1], w.deaths_at_start);
+    EXPECT_GT(w.most_particles, 20);
+    EXPECT_GT(w.loud_frames, COUNTED_TICKS / 10);
   }
-  EXPECT_LE(w.frame_allocations, steps) << "allocations while drawing " << COUNTED_TICKS
-                                        << " frames";
-  // The counted ticks had fights, particles and sound.
-  EXPECT_GT(game.stats.deaths[0] + game.stats.deaths[1], w.deaths_at_start);
-  EXPECT_GT(w.most_particles, 20);
-  EXPECT_GT(w.loud_frames, COUNTED_TICKS / 10);
+  qor_enable_synth(0);
 }
 
 }  // namespace
