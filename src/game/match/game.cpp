@@ -447,6 +447,9 @@ void game_start() {
     game.resumed = 1;
     return;
   }
+  // A fresh match (also F5 in a match): the mouse cursor stays hidden until
+  // the mouse moves again.
+  main_set_pointer_activity(0);
   game.start_countdown = START_COUNTDOWN_TICKS;
   reset_room(game.game_active_room);
   do_cheer(0.5f);

@@ -33,7 +33,6 @@ void game_layout() {
 
 void enter() {
   qor_set_quit_key(0);  // Escape opens the pause menu instead of quitting
-  if (!game.game_started) main_set_pointer_activity(0);
   if (replay_active() && !game.game_started) {
     replay_start_match();
   } else {
