@@ -108,8 +108,9 @@ uint64_t game_state_hash() {
   // on the art loaded), and the random generator they and everything else
   // draw from.
   h.add(particle_pool.order_count);
+  const int16_t* order = particle_order();
   for (int i = 0; i < particle_pool.order_count; i++) {
-    const Particle& p = particle_pool.particles[particle_pool.order[i]];
+    const Particle& p = particle_pool.particles[order[i]];
     h.add(p.id);
     h.add(p.x);
     h.add(p.y);

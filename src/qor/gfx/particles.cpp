@@ -162,12 +162,13 @@ void particles_update() {
     if (tick_one(p)) pool.order[n++] = static_cast<int16_t>(p->id);
   }
   pool.order_count = n;
-  sort_drawing_order(n);
+  pool.order_sorted = false;
 }
 
 void particles_draw_ex(int overlay, float cx, float cy, int layer) {
   const ParticlePool& pool = particle_pool;
   if (!pool.initialised) return;
+  particle_order();  // sorted once per update, whichever layer draws first
   const Turtle saved = turtle_save();
   const auto wanted = static_cast<uint8_t>(layer);
   const bool want_overlay = overlay != 0;
@@ -194,7 +195,14 @@ void particles_draw(int overlay, float cx, float cy) { particles_draw_ex(overlay
 void particles_set_camera_offset_callback(particle_camera_fn fn) { particle_pool.camera = fn; }
 void particles_set_sprite_base(int base) { particle_pool.sprite_base = base; }
 
-const int16_t* particle_order() { return particle_pool.order.data(); }
+const int16_t* particle_order() {
+  ParticlePool& pool = particle_pool;
+  if (!pool.order_sorted) {
+    sort_drawing_order(pool.order_count);
+    pool.order_sorted = true;
+  }
+  return pool.order.data();
+}
 int particle_order_count() { return particle_pool.order_count; }
 
 void particle_default_update(Particle* p) {

@@ -69,6 +69,7 @@ struct ParticlePool {
   std::array<Particle, PARTICLE_POOL_SIZE> particles{};  // the records; update == null is free
   std::array<int16_t, PARTICLE_POOL_SIZE> order{};       // pool indices in drawing order
   int order_count = 0;                   // entries of `order` in use (the last update's list)
+  bool order_sorted = true;              // false until the last update's list is sorted
   int max_particles = PARTICLE_POOL_SIZE;  // most live particles at once, 0 .. PARTICLE_POOL_SIZE
   int latest = 0;                        // slot made last; the free-slot search starts here
   int count = 0;                         // live records (recounted by every update)
@@ -102,10 +103,12 @@ Particle* particle_dummy();
 // Live particles after the last update (plus those made since).
 int particles_active();
 // One tick: frees the records whose life ran out, counts delays down, runs
-// every started record's update and sorts the drawing order (order key
-// ascending; among equal keys the newer particle first, so it lies under
-// the older one). Particles made by updates during the tick start on the
-// next one.
+// every started record's update and lists the live ones for drawing. The
+// list is sorted into the drawing order (order key ascending; among equal
+// keys the newer particle first, so it lies under the older one) when it is
+// first read, so ticks that are never drawn (the headless runner, several
+// ticks before one frame) skip the sort. Particles made by updates during
+// the tick start on the next one.
 void particles_update();
 // Draws the particles of one layer whose overlay flag matches `overlay`,
 // each offset from the camera (cx, cy) through the turtle (a particle at
@@ -115,7 +118,8 @@ void particles_draw(int overlay, float cx, float cy);  // layer 0
 void particles_set_camera_offset_callback(particle_camera_fn fn);
 void particles_set_sprite_base(int base);
 
-// The drawing order of the last update: pool indices, order_count of them.
+// The drawing order of the last update: pool indices, order_count of them
+// (sorted first if it was not yet).
 const int16_t* particle_order();
 int particle_order_count();
 
