@@ -3,11 +3,17 @@
 // countdown, the goal pool, the score target, room changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/app/commands.h"
 #include "game/app/settings.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game.h"
+#include "game/app/layout.h"
+#include "game/world/mapgen.h"
+#include "game/match/camera.h"
 #include "game/match/game_state.h"
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
@@ -164,6 +170,59 @@ TEST_F(MatchFlow, ARoomChangeBlendsToTheNewPalette) {
   EXPECT_EQ(game.game_old_active_room, game.game_active_room);
   EXPECT_GT(game.lerp_time, 20);
   EXPECT_EQ(game.tinter, tinter_gradient3);
+}
+
+// The camera, through the real update: it settles on a point a quarter of
+// the way from the leader to its living opponent, never shows past the
+// sides of the active room, and a rumble shakes it for a while, then lets
+// it settle where it was.
+TEST_F(MatchFlow, TheCameraFollowsTheLeaderInsideItsRoomAndShakes) {
+  start(0);
+  ticks(START_COUNTDOWN_TICKS + 30);  // both standing, no commands
+  Thing* a = game.player[0];
+  Thing* b = game.player[1];
+  const float room_w = static_cast<float>(mapgen.room_pixel_w);
+  const float room_left = static_cast<float>(game.game_active_room) * room_w;
+  const float half = game_w * 0.5f;
+  ASSERT_GT(room_w, game_w) << "a room wider than the view";
+  auto place = [](Thing* f, float x) { f->x = f->old_x = x; };
+  game.leader = a;
+  game.loser = b;
+
+  // In the middle of the room: on the quarter point.
+  const float mid = room_left + room_w * 0.5f;
+  place(a, mid - 8.0f);
+  place(b, mid + 24.0f);
+  ticks(200);
+  EXPECT_NEAR(game.camera.x, a->x + 0.25f * (b->x - a->x), 0.5f);
+  const float rest_x = game.camera.x;
+  const float rest_y = game.camera.y;
+
+  // By a wall: the view stops at the room's side.
+  place(a, room_left + 20.0f);
+  place(b, room_left + 60.0f);
+  ticks(200);
+  EXPECT_NEAR(game.camera.x - half, room_left, 0.5f) << "the view's left edge at the room's";
+  place(a, room_left + room_w - 20.0f);
+  place(b, room_left + room_w - 60.0f);
+  ticks(200);
+  EXPECT_NEAR(game.camera.x + half, room_left + room_w, 0.5f);
+
+  // A rumble moves the view, fades, and the camera settles back.
+  place(a, mid - 8.0f);
+  place(b, mid + 24.0f);
+  ticks(200);
+  game_rumble_camera(6.0f, 0.9f);
+  float moved = 0.0f;
+  for (int i = 0; i < 10; i++) {
+    game_update(1);
+    moved = std::max(moved, std::fabs(game.camera.x - rest_x) + std::fabs(game.camera.y - rest_y));
+  }
+  EXPECT_GT(moved, 1.0f) << "the rumble shows";
+  ticks(200);
+  EXPECT_EQ(game.camera.shake, 0.0f) << "faded out";
+  EXPECT_NEAR(game.camera.x, rest_x, 0.5f);
+  EXPECT_NEAR(game.camera.y, rest_y, 0.5f);
 }
 
 }  // namespace
