@@ -11,6 +11,7 @@
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/thing.h"
 #include "game/match/game.h"
+#include "game/render/remains.h"
 #include "game/app/layout.h"
 #include "game/world/mapgen.h"
 #include "game/match/camera.h"
@@ -223,6 +224,43 @@ TEST_F(MatchFlow, TheCameraFollowsTheLeaderInsideItsRoomAndShakes) {
   EXPECT_EQ(game.camera.shake, 0.0f) << "faded out";
   EXPECT_NEAR(game.camera.x, rest_x, 0.5f);
   EXPECT_NEAR(game.camera.y, rest_y, 0.5f);
+}
+
+// Remains: each room slot keeps the last 32, the 33rd in place of the
+// oldest; lying poses leave their own remains, any other pose a heap 2 px
+// higher; nothing is left once the match is won or above the map.
+TEST_F(MatchFlow, RemainsFillARingPerRoom) {
+  start(0);
+  Thing* a = game.player[0];
+  const int slot = game.game_active_room;
+  const float left = static_cast<float>(slot * mapgen.room_pixel_w);
+  const RoomDecorations& room = game.room_info[static_cast<std::size_t>(slot)];
+  for (int i = 0; i <= ROOM_DECORATIONS; i++) {
+    a->x = left + 40.0f + static_cast<float>(i);
+    a->y = 100.0f;
+    a->frame = i % 2 ? 14u : 3u;  // lying dead, or standing
+    skeleton_statue(a);
+  }
+  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
+  EXPECT_EQ(room.ring[0].x, left + 40.0f + ROOM_DECORATIONS) << "the 33rd replaced the first";
+  EXPECT_EQ(room.ring[1].x, left + 41.0f) << "the second is still there";
+  EXPECT_EQ(room.ring[1].sprite, 14 + 32);
+  EXPECT_EQ(room.ring[1].y, 100.0f);
+  EXPECT_EQ(room.ring[2].sprite, 45) << "a heap for any other pose";
+  EXPECT_EQ(room.ring[2].y, 98.0f);
+  for (int r = 0; r < MAX_ROOM_SLOTS; r++) {
+    if (r != slot) {
+      EXPECT_EQ(game.room_info[static_cast<std::size_t>(r)].next, 0) << r;
+    }
+  }
+
+  a->y = -30.0f;  // above the map
+  skeleton_statue(a);
+  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
+  a->y = 100.0f;
+  game.end_countdown = END_COUNTDOWN_TICKS;  // the match is won
+  skeleton_statue(a);
+  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
 }
 
 }  // namespace
