@@ -110,21 +110,6 @@ void BM_map_draw_pirates_middle_room(benchmark::State& state) {
 }
 BENCHMARK(BM_map_draw_pirates_middle_room);
 
-// Stand-in sprites for the tile, misc and font sheets from id 0, enough for
-// every sprite the tile actions draw (the crowd's figures are glyphs 176+).
-void make_stand_in_sheets() {
-  test_tile_sheet_make();
-  while (sprite_count() < 192) {
-    Sprite* s = sprite_alloc();
-    const int i = sprite_count() - 1;
-    s->x = static_cast<int16_t>((i % 16) * 32);
-    s->y = static_cast<int16_t>((i / 16) * 32);
-    s->w = s->h = s->cell_w = s->cell_h = 16;
-    s->atlas = atlas_get(0);
-  }
-  misc_id = glyphs_id = 0;
-}
-
 struct RoomChoice {
   int arena = 0, slot = 0, quads = 0;
 };
@@ -179,7 +164,7 @@ RoomChoice busiest_room() {
 // lamps and the rest) in one frame's three map passes, both batches.
 void BM_map_draw_busiest_room(benchmark::State& state) {
   init_sine_table();
-  make_stand_in_sheets();
+  test_all_sheets_make();
   const RoomChoice room = busiest_room();
   show_room(room.arena, room.slot);
   SpriteBatch& normal = atlas_get(0)->batches[SPRITE_BATCH_NORMAL];
@@ -210,7 +195,7 @@ BENCHMARK(BM_map_draw_busiest_room);
 // and sprays), with the particles it makes updated as in a match.
 void BM_room_tick_waterfall_room(benchmark::State& state) {
   init_sine_table();
-  make_stand_in_sheets();
+  test_all_sheets_make();
   show_room(0, 9);  // PIRATES: the wall of waterfalls over the quay
   particles_init();
   const int first = MAPGEN_ROOM_W * game.game_active_room;

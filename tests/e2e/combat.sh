@@ -14,15 +14,6 @@ build=${2:-.}
 out=$build/e2e-combat
 . "$(dirname "$0")/common.bash"
 
-# Pauses, takes a picture named $1, and resumes.
-snapshot() {
-  press F10
-  wait_trace 'f["paused"] == 1' || return 1
-  import -window "$wid" "$out/$1.png"
-  press F10
-  wait_trace 'f["paused"] == 0'
-}
-
 stab_and_respawn() {
   menu_to_match || return 1
   wait_trace 'f["screen"] == "match" && f["cd"] == 0 && p0[7] == 1' || return 1
@@ -68,8 +59,8 @@ throw_sword() {
   quit_from_match
 }
 
-in_xvfb stab_and_respawn snapshot
-in_xvfb throw_sword snapshot
+in_xvfb stab_and_respawn
+in_xvfb throw_sword
 for picture in stab dead respawned thrown; do
   [ -s "$out/$picture.png" ] || fail "no $picture picture"
 done

@@ -46,6 +46,16 @@ menu_to_match() {
   wait_trace 'f["screen"] == "match"'
 }
 
+# Pauses the game (F10), takes a picture of its window named $1 into the
+# output folder, and resumes: pictures never depend on when they are taken.
+snapshot() {
+  press F10
+  wait_trace 'f["paused"] == 1' || return 1
+  import -window "$wid" "$out/$1.png"
+  press F10
+  wait_trace 'f["paused"] == 0'
+}
+
 # Leaves a match for the main menu (Ctrl+Q) and quits from there (Escape).
 quit_from_match() {
   xdotool keydown ctrl; press q; xdotool keyup ctrl
@@ -95,7 +105,7 @@ in_xvfb() {
   fi
   DISPLAY=":$display" timeout "${xvfb_limit:-60}" bash -c "
     set -u
-    $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match "$@")
+    $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match snapshot "$@")
     game='$game'; out='$out'; game_args='${game_args:-}'
     start_game && $steps && wait_exit
   " || status=1

@@ -25,14 +25,6 @@ le32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >>
   $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"; }
 for v in 0 960 640 0 0 2 1 -1 0 4; do le32 "$v"; done > "$save/settings.zusk"
 
-snapshot() {
-  press F10
-  wait_trace 'f["paused"] == 1' || return 1
-  import -window "$wid" "$out/$1.png"
-  press F10
-  wait_trace 'f["paused"] == 0'
-}
-
 watch_the_computer_win() {
   menu_to_match || return 1
   wait_trace 'f["screen"] == "match" && f["cd"] > 0' || return 1
@@ -48,7 +40,7 @@ watch_the_computer_win() {
   press Escape
 }
 
-in_xvfb watch_the_computer_win snapshot
+in_xvfb watch_the_computer_win
 for picture in countdown computer_leads computer_won; do
   [ -s "$out/$picture.png" ] || fail "no $picture picture"
 done

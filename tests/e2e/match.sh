@@ -12,14 +12,6 @@ build=${2:-.}
 out=$build/e2e-match
 . "$(dirname "$0")/common.bash"
 
-snapshot() {
-  press F10
-  wait_trace 'f["paused"] == 1' || return 1
-  import -window "$wid" "$out/$1.png"
-  press F10
-  wait_trace 'f["paused"] == 0'
-}
-
 play() {
   menu_to_match || return 1
   # The "3" shows for the first 30 ticks of the countdown.
@@ -61,7 +53,7 @@ play() {
   quit_from_match
 }
 
-in_xvfb play snapshot
+in_xvfb play
 for picture in countdown go_arrow edge_arrow; do
   [ -s "$out/$picture.png" ] || fail "no $picture picture"
 done

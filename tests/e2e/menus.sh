@@ -16,15 +16,6 @@ build=${2:-.}
 out=$build/e2e-menus
 . "$(dirname "$0")/common.bash"
 
-# Pauses, takes a picture named $1, and resumes.
-snapshot() {
-  press F10
-  wait_trace 'f["paused"] == 1' || return 1
-  import -window "$wid" "$out/$1.png"
-  press F10
-  wait_trace 'f["paused"] == 0'
-}
-
 # Presses key $1 until player 1's cursor is on the button whose trace
 # field (index,value,text) matches the awk regex $2; at most 6 presses.
 cursor_to() {
@@ -110,7 +101,7 @@ attack_with_the_new_key() {
   quit_from_match
 }
 
-in_xvfb play_through_the_menus snapshot cursor_to wait_ticks
+in_xvfb play_through_the_menus cursor_to wait_ticks
 settings="$XDG_DATA_HOME/.brackmoor/vintrelplus/settings.zusk"
 [ -f "$settings" ] || fail "no settings file was written"
 # Player 1's attack, first binding: fields 29 (mode) and 30 (key) at 4 bytes each.

@@ -22,11 +22,7 @@ splash() {
   menu_to_match || return 1
   wait_trace 'f["screen"] == "match" && p0[3] > 0 && p0[2] > 150' 40 ||
     { echo "fighter 1 did not fall into the water"; return 1; }
-  press F10
-  wait_trace 'f["paused"] == 1' || return 1
-  import -window "$wid" "$out/splash.png"
-  press F10
-  wait_trace 'f["paused"] == 0' || return 1
+  snapshot splash || return 1
   quit_from_match
 }
 

@@ -61,18 +61,7 @@ class TileActions : public ::testing::Test {
     map_set_tile_base(0, 16, 16);
     mapgen.room_pixel_w = MAPGEN_ROOM_W * 16;
     map_clear_to(TILE_EMPTY);
-    // Stand-in sprites for the tile sheet, the misc sheet and the font's
-    // crowd figures, all from id 0.
-    test_tile_sheet_make();
-    while (sprite_count() < 192) {
-      Sprite* s = sprite_alloc();
-      const int i = sprite_count() - 1;
-      s->x = static_cast<int16_t>((i % 16) * 32);
-      s->y = static_cast<int16_t>((i / 16) * 32);
-      s->w = s->h = s->cell_w = s->cell_h = 16;
-      s->atlas = atlas_get(0);
-    }
-    misc_id = glyphs_id = 0;
+    test_all_sheets_make();
     particles_init();
     game.game_active_room = game.game_old_active_room = MIDDLE;
     game.camera.x = 1.5f * MAPGEN_ROOM_W * 16;

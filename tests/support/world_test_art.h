@@ -13,11 +13,11 @@
 
 constexpr int TEST_TILE_SPRITES = 128;
 
-// Fills the sprite table with the stand-in sheet from id 0 on and makes it
-// the game's tile sheet.
-inline void test_tile_sheet_make() {
+// Fills the sprite table with `count` stand-in records from id 0 on and
+// makes them the game's tile sheet.
+inline void test_tile_sheet_make(int count = TEST_TILE_SPRITES) {
   sprites_reset();
-  for (int i = 0; i < TEST_TILE_SPRITES; i++) {
+  for (int i = 0; i < count; i++) {
     Sprite* s = sprite_alloc();
     s->x = static_cast<int16_t>((i % 16) * 32);
     s->y = static_cast<int16_t>((i / 16) * 32);
@@ -26,6 +26,14 @@ inline void test_tile_sheet_make() {
     s->atlas = atlas_get(0);
   }
   tiles_id = 0;
+}
+
+// The same stand-ins for every sheet the tile actions draw from: tiles,
+// misc and the font (the crowd's figures are glyphs 176 and up), all from
+// id 0.
+inline void test_all_sheets_make() {
+  test_tile_sheet_make(192);
+  misc_id = glyphs_id = 0;
 }
 
 // A room text of 12 empty rows, for tests that need rooms but not their
