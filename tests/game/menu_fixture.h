@@ -15,6 +15,7 @@
 #include "game/app/settings.h"
 #include "game/app/shell.h"
 #include "game/match/colours.h"
+#include "game/app/match_screen.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/world/arena_rules.h"
@@ -38,7 +39,7 @@ class MenuFixture : public ::testing::Test {
     init_sine_table();
     settings_set_defaults();
     main_setup_default_mappings();
-    arena_set_field(ArenaField::arena, 0);
+    settings[SET_ARENA] = 0;
     wrapper_set_graphics(960, 640, 0, 0);
     layout_forget();
     adjust_layout();

@@ -15,14 +15,9 @@ class GuardTest : public FighterArena {
  public:
   void SetUp() override {
     FighterArena::SetUp();
-    saved_cpu = settings[SET_P2_CPU];
-    settings[SET_P2_CPU] = 1;
+    game.rules.side[1] = SideControl::guard;
     stand(b, ROOM_LEFT + 300.0f);
     b->facing = 1;  // its back to the left
-  }
-  void TearDown() override {
-    settings[SET_P2_CPU] = saved_cpu;
-    FighterArena::TearDown();
   }
 
   // A dangerous sword flying level at (x, y) with velocity (vx, 0).
@@ -35,8 +30,6 @@ class GuardTest : public FighterArena {
     s->no_gravity = 1;
     return s;
   }
-
-  int32_t saved_cpu = 0;
 };
 
 // A sword coming at its back: the guard turns to face it and raises its

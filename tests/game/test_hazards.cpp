@@ -23,7 +23,6 @@ class HazardTest : public FighterArena {
 
   void SetUp() override {
     FighterArena::SetUp();
-    mines_reset();
     particles_init();
   }
 
@@ -83,10 +82,10 @@ TEST_F(HazardTest, MineBeepsFiveTimesAndExplodesWithTheSixth) {
 
   std::vector<uint32_t> beeps;
   for (int i = 0; i < 60 && !a->dead; i++) {
-    const unsigned before = mine_last_beep_tick();
-    const int had = mine_has_beeped();
+    const uint32_t before = game.last_beep;
+    const int had = game.beeped;
     step();
-    if (mine_has_beeped() && (!had || mine_last_beep_tick() != before)) {
+    if (game.beeped && (!had || game.last_beep != before)) {
       beeps.push_back(game.game_ticks - 1 - set_off);
     }
   }
@@ -99,7 +98,7 @@ TEST_F(HazardTest, MineBeepsFiveTimesAndExplodesWithTheSixth) {
   EXPECT_GT(game.camera.shake, 0.0f);
 }
 
-// Of two mines due in the same framework tick only the first acts: the
+// Of two mines due in the same match tick only the first acts: the
 // second beeps only when the first has fallen silent and explodes a tick
 // after it.
 TEST_F(HazardTest, TwoMinesDueInOneTick) {
@@ -113,10 +112,10 @@ TEST_F(HazardTest, TwoMinesDueInOneTick) {
   // and 45 more.
   int beeps = 0;
   for (int i = 0; i < 46; i++) {
-    const unsigned before = mine_last_beep_tick();
-    const int had = mine_has_beeped();
+    const uint32_t before = game.last_beep;
+    const int had = game.beeped;
     step();
-    if (mine_has_beeped() && (!had || mine_last_beep_tick() != before)) beeps++;
+    if (game.beeped && (!had || game.last_beep != before)) beeps++;
   }
   EXPECT_EQ(beeps, 6);
   EXPECT_EQ(first->param, 0);

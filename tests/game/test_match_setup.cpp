@@ -1,4 +1,4 @@
-// Setting a match up (what game_init resets and keeps, the window the map
+// Setting a match up (a clean record from its rules, whatever ran before;
 // is drawn into) and the flow of a match through the real update: the start
 // countdown, the goal pool, the score target, room changes.
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "game/world/mapgen.h"
 #include "game/match/camera.h"
 #include "game/match/game_state.h"
+#include "game/match/match_hash.h"
+#include "game/match/sim.h"
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
 #include "qor/platform/wrapper.h"
@@ -31,38 +33,69 @@ class MatchSetup : public ::testing::Test {
   void SetUp() override {
     init_sine_table();
     settings_set_defaults();
-    arena_set_field(ArenaField::arena, 0);
     wrapper_set_graphics(960, 640, 0, 0);
+    test_use_game_art();
   }
 };
 
-TEST_F(MatchSetup, ANewMatchResetsItsFieldsButKeepsTheTickCounter) {
-  game_init();
+// Plays a match of generated commands; returns its state hash.
+uint64_t played(const MatchRules& rules, int ticks) {
+  game_init(rules);
   game_start();
-  for (int i = 0; i < 200; i++) game_update(1);
-  game.end_countdown = 300;
+  for (int i = 0; i < ticks; i++) {
+    game_set_commands(sim_generated_command(rules.seed, 0, i, 1), sim_generated_command(rules.seed, 1, i, -1));
+    game_update(1);
+  }
+  return game_state_hash();
+}
+
+// Whatever ran before (another match, the arena behind the menus, a hit-
+// stop, a shaking camera), a new match starts from the same state: a match
+// is a function of its rules and commands.
+TEST_F(MatchSetup, ANewMatchStartsFromACleanRecord) {
+  MatchRules rules;
+  rules.seed = 77;
+  game_init(rules);
+  const uint64_t fresh = game_state_hash();
+  MatchRules other;
+  other.arena = 4;
+  other.seed = 3;
+  played(other, 400);
+  game.freeze = 5;
   game.camera.shake = 4.0f;
-  const uint32_t ticks = game.game_ticks;
-  ASSERT_GT(ticks, 0u);
-  game_init();
-  EXPECT_EQ(game.game_ticks, ticks) << "animations run on across matches";
+  game.crowd_timer = 100;
+  game_init(rules);
+  EXPECT_EQ(game.game_ticks, 0u);
   EXPECT_EQ(game.game_started, 0);
-  EXPECT_EQ(game.start_countdown, 0);
-  EXPECT_EQ(game.end_countdown, 0);
+  EXPECT_EQ(game.freeze, 0);
   EXPECT_EQ(game.camera.shake, 0.0f);
+  EXPECT_EQ(game.crowd_timer, 0);
   EXPECT_EQ(game.leader, nullptr);
   EXPECT_EQ(game.game_old_active_room, -1);
   ASSERT_TRUE(game.player[0] && game.player[1]);
   EXPECT_EQ(thing_pool.things_allocated, 2);
+  EXPECT_EQ(game_state_hash(), fresh);
+  EXPECT_EQ(played(rules, 600), played(rules, 600)) << "the same rules and commands, the same match";
 }
 
-TEST_F(MatchSetup, TheMapIsDrawnIntoTheCurrentWindow) {
-  for (auto [w, h] : {std::pair{1440, 960}, std::pair{480, 320}}) {
-    wrapper_set_graphics(w, h, 0, 0);
-    game_init();
-    EXPECT_EQ(map_view_w(), w);
-    EXPECT_EQ(map_view_h(), h);
+// The window (and with it the view the screens draw) is no part of the
+// match: the same match in three window sizes, full screen among them,
+// ends in the same state.
+TEST_F(MatchSetup, TheWindowSizeIsNoPartOfTheMatch) {
+  MatchRules rules;
+  rules.arena = 2;
+  rules.seed = 9;
+  uint64_t hashes[3];
+  const int sizes[3][3] = {{960, 640, 0}, {480, 320, 0}, {1920, 1080, 1}};
+  for (int i = 0; i < 3; i++) {
+    wrapper_set_graphics(sizes[i][0], sizes[i][1], 0, sizes[i][2]);
+    layout_forget();
+    adjust_layout();
+    hashes[i] = played(rules, 1500);
   }
+  EXPECT_NE(game_w, 240.0f) << "full screen shows another view";
+  EXPECT_EQ(hashes[1], hashes[0]);
+  EXPECT_EQ(hashes[2], hashes[0]);
 }
 
 }  // namespace
@@ -79,10 +112,10 @@ class MatchFlow : public MatchSetup {
   }
   void TearDown() override { game_set_command_source(nullptr); }
   void start(int arena) {
-    arena_set_field(ArenaField::arena, arena);
-    rnd_seed(5);
-    game = GameState{};
-    game_init();
+    MatchRules rules;
+    rules.arena = arena;
+    rules.seed = 5;
+    game_init(rules);
     game_start();
   }
   static void ticks(int n) {
@@ -184,8 +217,8 @@ TEST_F(MatchFlow, TheCameraFollowsTheLeaderInsideItsRoomAndShakes) {
   Thing* b = game.player[1];
   const float room_w = static_cast<float>(mapgen.room_pixel_w);
   const float room_left = static_cast<float>(game.game_active_room) * room_w;
-  const float half = game_w * 0.5f;
-  ASSERT_GT(room_w, game_w) << "a room wider than the view";
+  const float half = match_view_w() * 0.5f;
+  ASSERT_GT(room_w, match_view_w()) << "a room wider than the view";
   auto place = [](Thing* f, float x) { f->x = f->old_x = x; };
   game.leader = a;
   game.loser = b;

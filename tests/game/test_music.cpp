@@ -15,6 +15,7 @@
 
 #include "game/app/settings.h"
 #include "game/audio/music.h"
+#include "game/app/match_screen.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/sim.h"
@@ -236,9 +237,9 @@ TEST(MusicInputs, TheMatchFeedsRoomsLevelWinAndEndCountdown) {
   game.game_active_room = 0;
   game_music_inputs();
   EXPECT_EQ(zarble_input(2), 1u);
-  // A match update feeds them too.
+  // Every tick the screens run feeds them too.
   game.game_active_room = n;
-  game_update(0);
+  main_match_tick(0);
   EXPECT_EQ(zarble_input(0), 1u);
 }
 

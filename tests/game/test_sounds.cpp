@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/app/settings.h"
+#include "game/audio/match_sounds.h"
 #include "game/audio/sounds.h"
 #include "game/match/sim.h"
 #include "game/world/arena_rules.h"
@@ -321,6 +322,7 @@ struct MatchSound {
 
 void render_after_tick(int, void* user) {
   auto* m = static_cast<MatchSound*>(user);
+  match_sounds_after_tick();
   int16_t buffer[AUDIO_RENDER_MAX_TICK_FRAMES * 2];
   const int frames = audio_render_mix(m->render, buffer, AUDIO_RENDER_MAX_TICK_FRAMES);
   for (int i = 0; i < frames; i++) m->left.push_back(buffer[2 * i]);
@@ -400,8 +402,11 @@ TEST_F(Sounds, WithoutADeviceTheGameRunsSilent) {
   quiet.ticks = 600;
   quiet.seed = 7;
   const uint64_t hash = sim_run(quiet);
+  // A start-up that finds no audio device.
+  qor_exit();
   headless_reset();
   headless_set_audio_available(0);
+  ASSERT_EQ(qor_init(), 1);
   EXPECT_LT(qor_init_audio_stream(RATE, 0), 0);
   EXPECT_LT(qor_enable_synth(1), 0);
   sound_init();

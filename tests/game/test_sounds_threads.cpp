@@ -15,6 +15,7 @@
 #include "game/app/layout.h"
 #include "game/app/settings.h"
 #include "game/audio/sounds.h"
+#include "game/app/match_screen.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/sim.h"
@@ -76,13 +77,12 @@ TEST(SoundThreads, AMatchPlaysWhileTheAudioThreadMixes) {
   // The match as the simulator sets it up, driven by the framework loop.
   settings_set_defaults();
   main_setup_default_mappings();
-  arena_set_field(ArenaField::arena, 0);
+  settings[SET_ARENA] = 0;
   wrapper_set_graphics(960, 640, 0, 0);
   layout_forget();
   adjust_layout();
-  mapgen_set_view(960, 640);
   rnd_seed(SEED);
-  game_init();
+  game.game_started = 0;  // the match screen starts a new match
   game_set_command_source(generated);
   state_switch(&game_state);
 

@@ -494,9 +494,9 @@ TEST(TileRooms, RoomResetSpawnsTheKarateArenasSwords) {
   init_sine_table();
   settings_set_defaults();
   wrapper_set_graphics(960, 640, 0, 0);
-  arena_set_field(ArenaField::arena, 1);
-  game = GameState{};
-  game_init();
+  MatchRules rules;
+  rules.arena = 1;
+  game_init(rules);
   ASSERT_EQ(arena_field(ArenaField::karate), 1);
   EXPECT_EQ(game.player[0]->unarmed, 1);
   EXPECT_EQ(game.player[1]->unarmed, 1);

@@ -7,6 +7,7 @@
 
 #include "game/app/settings.h"
 #include "game/audio/sounds.h"
+#include "game/audio/match_sounds.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/sim.h"
@@ -51,10 +52,10 @@ class WaterfallHum : public ::testing::Test {
   }
   // A match in `arena`, started, with no commands.
   void start(int arena) {
-    arena_set_field(ArenaField::arena, arena);
-    rnd_seed(5);
-    game = GameState{};
-    game_init();
+    MatchRules rules;
+    rules.arena = arena;
+    rules.seed = 5;
+    game_init(rules);
     game_start();
   }
   // Match ticks as the main loop runs them, the audio rendered after each.
@@ -63,6 +64,7 @@ class WaterfallHum : public ::testing::Test {
     for (int i = 0; i < ticks; i++) {
       qor_count_tick();
       game_update(0);
+      match_sounds_after_tick();
       audio_render_mix(&render, buffer, AUDIO_RENDER_MAX_TICK_FRAMES);
     }
   }
@@ -100,7 +102,7 @@ TEST_F(WaterfallHum, HumsWhileTheRoomHasWaterfallsAndStopsWhenLeft) {
   ASSERT_EQ(held().size(), 1u);
 
   EffectSlot* playing = held()[0];
-  game_leave();
+  match_sounds_stop_hum();
   EXPECT_EQ(playing->hold, 0) << "let go with the match";
 
   start(PIRATES);

@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 #include "game/ai/play_side.h"
-#include "game/app/layout.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/world/arena_rules.h"
@@ -73,7 +72,7 @@ float leash(const Thing* f) {
   if (!game.leader || game.leader == f) return 1e9f;
   const float d = static_cast<float>(f->goal_dir);
   const float ahead = std::fmax(game.camera.x * d, game.leader->x * d);
-  return ahead + game_w * 0.5f + static_cast<float>(tile_w()) - LEASH_SPARE;
+  return ahead + match_view_w() * 0.5f + static_cast<float>(tile_w()) - LEASH_SPARE;
 }
 
 // The throwing cell nearest the fountain within the leash.

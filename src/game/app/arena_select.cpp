@@ -8,6 +8,8 @@
 #include "game/app/menus.h"
 #include "game/app/shell.h"
 #include "game/app/trace.h"
+#include "game/app/match_screen.h"
+#include "game/app/settings.h"
 #include "game/match/game.h"
 #include "game/render/scene.h"
 #include "game/world/arena_rules.h"
@@ -69,8 +71,8 @@ int btn_map_desc(Button* b, ButtonEvent event) {
 int btn_mode_sel(Button* b, ButtonEvent event) {
   if (event == ButtonEvent::clicked) {
     // The stored index is normalised by every build, so the step cannot overflow.
-    arena_set_field(ArenaField::arena, arena_field(ArenaField::arena) + b->value);
-    game_reset();
+    settings[SET_ARENA] = arena_field(ArenaField::arena) + b->value;
+    main_new_match();
   }
   return main_btn_framed(b, event);
 }

@@ -17,6 +17,7 @@
 #include "game/audio/music.h"
 #include "game/fighters/thing.h"
 #include "game/match/colours.h"
+#include "game/app/match_screen.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
@@ -132,7 +133,7 @@ void main_layout() {
 }
 
 void enter() {
-  game_reset();
+  main_new_match();
   game_pick_random_tune();
   game_set_exit_state(&state);
   menu.changed = 0;
@@ -153,7 +154,7 @@ void update() {
   if (main_update_with_buttons(3)) main_layout();
   if (guard > 0 && main_click_guard() == guard) main_set_click_guard(guard - 1);
   if (state_current() != &state) return;
-  game_update(0);
+  main_match_tick(0);
   trace_menu_tick("menu");
   if (keyctrl() && keydown(K_Q)) qor_quit();
 }

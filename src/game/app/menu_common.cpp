@@ -6,6 +6,7 @@
 #include "game/app/menu_sounds.h"
 #include "game/app/menus.h"
 #include "game/app/shell.h"
+#include "game/app/match_screen.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
@@ -157,7 +158,7 @@ int menu_common_update(StateDef* target, int key) {
     state_switch(target);
     return 0;
   }
-  if (!game.game_started) game_update(0);
+  if (!game.game_started) main_match_tick(0);
   return state_current() == here ? 1 : 0;
 }
 

@@ -16,6 +16,7 @@
 #include "game/app/trace.h"
 #include "game/audio/music.h"
 #include "game/audio/sounds.h"
+#include "game/app/match_screen.h"
 #include "game/match/game.h"
 #include "qor/gfx/glyphs.h"
 #include "qor/gfx/turtle.h"

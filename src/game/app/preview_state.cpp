@@ -7,6 +7,8 @@
 #include "game/app/trace.h"
 #include "game/match/camera.h"
 #include "game/match/colours.h"
+#include "game/app/match_screen.h"
+#include "game/app/settings.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/render/scene.h"
@@ -41,7 +43,7 @@ void centre_camera() {
 // A fresh match of the selected arena with both fighters standing idle,
 // shown at full brightness.
 void build() {
-  game_init();
+  main_new_match();
   game.game_started = 1;
 }
 
@@ -61,7 +63,7 @@ void enter() {
 
 // Enter starts a match in the arena on show.
 void start_match() {
-  game_init();
+  game.game_started = 0;
   state_switch(&game_state);
 }
 
@@ -70,7 +72,7 @@ void update() {
   if (keydown(K_LEFT)) step_slot(-1);
   if (keydown(K_RIGHT)) step_slot(+1);
   if (keydown(K_UP) || keydown(K_DOWN)) {
-    arena_set_field(ArenaField::arena, arena_field(ArenaField::arena) + (keydown(K_UP) ? 1 : -1));
+    settings[SET_ARENA] = arena_field(ArenaField::arena) + (keydown(K_UP) ? 1 : -1);
     preview_show(-1);
   }
   if (keydown(K_ENTER) || keydown(K_SPACE)) {

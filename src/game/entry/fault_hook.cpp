@@ -10,7 +10,7 @@
 
 #include "game/app/menus.h"
 #include "game/app/shell.h"
-#include "game/match/game.h"
+#include "game/app/match_screen.h"
 #include "qor/core/check.h"
 #include "qor/input/input.h"
 

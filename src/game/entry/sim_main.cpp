@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game/app/controllers.h"
+#include "game/audio/match_sounds.h"
 #include "game/audio/sounds.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
@@ -64,7 +65,10 @@ struct AfterTick {
 
 void after_tick(int tick, void* user) {
   auto* a = static_cast<AfterTick*>(user);
-  if (a->wav) render_tick(a->wav);
+  if (a->wav) {
+    match_sounds_after_tick();
+    render_tick(a->wav);
+  }
   if (!a->check) return;
   char report[1024];
   const int n = match_check_invariants(report, sizeof report);

@@ -46,8 +46,8 @@ void player_stab_at(Thing* target, float x, float y);
 void player_take_health(Thing* fighter, int amount);
 // The fighter's blocked unarmed blow at (x, y): dust toward the point and a
 // thump. Returns the thump's slot.
-struct EffectSlot;
-EffectSlot* player_block_strike_at(Thing* fighter, float x, float y);
+struct SoundRequest;
+SoundRequest* player_block_strike_at(Thing* fighter, float x, float y);
 // Knocks the target's sword out of its hand: a loose sword, harmless for
 // 120 ticks, spinning away. Null (and nothing happens) when the target is
 // unarmed or no sword thing could be made (the target is unarmed then).

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -51,9 +51,9 @@ void note_fatal_hit(const Thing* attacker_fighter, const Thing* target) {
   game.stats.fatal_hit_by[target->owner & 1] = static_cast<int8_t>(attacker_fighter->owner & 1);
 }
 
-// At most one clash effect in two framework ticks.
+// At most one clash effect in two match ticks.
 bool clash_effect_due() {
-  const unsigned now = qor_ticks();
+  const uint32_t now = game.game_ticks;
   if (game.clashed && now - game.last_clash <= 1) return false;
   game.clashed = 1;
   game.last_clash = now;
@@ -127,7 +127,7 @@ void blow_blood(const Thing* f, const Thing* t) {
 // A blow that landed: damage, knock-back, the stun events.
 void blow_lands(Thing* f, Thing* t, float k, bool punch) {
   shake_if(f, 5, -5);
-  sound_thump(250);
+  sfx_thump(250);
   blow_blood(f, t);
   const bool from_behind = f->facing == t->facing;
   const int damage = punch ? (from_behind ? 2 : 1) * PUNCH_DAMAGE : (from_behind ? 2 : 1) * KICK_DAMAGE;
@@ -164,9 +164,9 @@ void blow_disarm(Thing* f, Thing* t, bool guarded, bool from_behind) {
     }
   }
   if (!sword) return;
-  EffectSlot* ching = sound_sword_ching(1.0f, 0.0f);
-  sound_scale_pitch(ching, 0.75f);
-  sound_scale_decay(ching, 2.0f);
+  SoundRequest* ching = sfx_sword_ching(1.0f, 0.0f);
+  sfx_scale_pitch(ching, 0.75f);
+  sfx_scale_decay(ching, 2.0f);
   sword->arm_target *= 2.0f;
   t->events_new |= EV_DISARMED;
 }
@@ -181,9 +181,9 @@ void punch_wall(Thing* f) {
   f->vx = -e / 4;
   f->action |= ACT_WALL_STRUCK;
   if (f->freeze < WALL_PUNCH_FREEZE) f->freeze = WALL_PUNCH_FREEZE;
-  EffectSlot* thump = player_block_strike_at(f, px, f->hand_y);
-  sound_scale_pitch(thump, 0.5f);
-  sound_scale_decay(thump, 2.0f);
+  SoundRequest* thump = player_block_strike_at(f, px, f->hand_y);
+  sfx_scale_pitch(thump, 0.5f);
+  sfx_scale_decay(thump, 2.0f);
   f->events_new |= EV_STRIKE_GUARDED;
 }
 
@@ -275,9 +275,9 @@ int player_check_hit_spot(float x, float y, const Thing* t, float reach) {
   return 8;
 }
 
-EffectSlot* player_block_strike_at(Thing* f, float x, float y) {
+SoundRequest* player_block_strike_at(Thing* f, float x, float y) {
   jump_particles_ex(f->x, f->y, (x - f->x) * 0.25f, (y - f->y) * 0.25f);
-  return sound_thump(100);
+  return sfx_thump(100);
 }
 
 Thing* try_disarm_sword(Thing* attacker, Thing* target) {
@@ -297,7 +297,7 @@ Thing* try_disarm_sword(Thing* attacker, Thing* target) {
   s->colour = target->colour;
   s->sword_colour = target->sword_colour;
   s->owner = target->owner;
-  sound_sword_ching(1.0f, 1.0f);
+  sfx_sword_ching(1.0f, 1.0f);
   sword_sparks_ex(DISARM_SPARKS, attacker->tip_x, attacker->tip_y);
   // The attacker's own hit-stop skips the event shift, so the stun goes into
   // the events it reads next.

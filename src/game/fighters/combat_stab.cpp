@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/thing.h"
 #include "game/render/game_particles.h"
@@ -22,7 +22,7 @@ void player_take_health(Thing* fighter, int amount) {
 
 void player_stab_at(Thing* target, float x, float y) {
   if (!target || (target->events & EV_KILLED)) return;
-  sound_noise(STAB_NOISE_FREQ, STAB_NOISE_DECAY);
+  sfx_noise(STAB_NOISE_FREQ, STAB_NOISE_DECAY);
   sparks_ex(BLOOD_LIFE, BLOOD_SPRITE, x, y, target->colour.r, target->colour.g, target->colour.b,
             1.0f, 1.5f, 0.97f);
   player_take_health(target, STAB_DAMAGE);

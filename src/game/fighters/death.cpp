@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/sword.h"
@@ -188,8 +188,8 @@ int player_respawn_self(Thing* f, int statue) {
   if (f->axis_y != 0) f->vy = STICK_RESPAWN_VY * f->axis_y;
   const int placed = player_respawn(f, static_cast<float>(rnd(4, 6) * tile_w()));
   if (placed) {
-    sound_warble(respawn_warble);
-    sound_noise(2000, 200);
+    sfx_respawn_warble();
+    sfx_noise(2000, 200);
   }
   return placed;
 }

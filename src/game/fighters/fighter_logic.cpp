@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/app/layout.h"
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
@@ -75,7 +74,7 @@ void react_to_blades(Thing* f) {
     f->push_x += f->facing * 0.0525f;
     if (game.game_ticks % 4 == 0 && onein(10)) {
       blade_sparks(f);
-      sound_sword_ching(0.75f, 0.25f);
+      sfx_sword_ching(0.75f, 0.25f);
     }
   }
   if (ev & EV_PUSH_AGAINST) {
@@ -89,7 +88,7 @@ void react_to_blades(Thing* f) {
     if (pushes_toward_facing(f)) f->push_x += f->facing * 0.105f;
     if (game.game_ticks % 4 == 0 && onein(10)) {
       blade_sparks(f);
-      sound_sword_ching(0.75f, 0.5f);
+      sfx_sword_ching(0.75f, 0.5f);
     }
   }
   constexpr uint32_t CONTACT = EV_GRIND | EV_OPP_PUSH_SAME | EV_OPP_PUSH_AGAINST;
@@ -111,7 +110,7 @@ void hold_back_loser(Thing* f) {
   if (f != game.loser || !game.leader) return;
   const float d = std::min((f->x - game.camera.x) * f->goal_dir,
                            (f->x - game.leader->x) * f->goal_dir);
-  if (d > game_w / 2 + tile_w()) player_respawn_self(f, 0);
+  if (d > match_view_w() / 2 + tile_w()) player_respawn_self(f, 0);
 }
 
 // Counts a dead fighter down; returns true when it came back this tick.
@@ -154,7 +153,7 @@ void leader_bookkeeping(Thing* f) {
 void ceiling_bump(Thing* f) {
   f->vy = CEILING_BUMP_VY;
   f->vx *= CEILING_BUMP_VX_KEEP;
-  sound_thump(200);
+  sfx_thump(200);
   if (abs8(f->shake) < 9) f->shake = CEILING_SHAKE;
   jump_particles_ex(f->x, f->y, 0, -8);
 }
@@ -162,7 +161,7 @@ void ceiling_bump(Thing* f) {
 void enter_goal_pool(Thing* f) {
   game.end_countdown = END_COUNTDOWN_TICKS;
   game.stats.winner = f->owner & 1;
-  sound_noise(800, 1000);
+  sfx_noise(800, 1000);
   you_win_particle(YOU_WIN_LIFE);
   for (int i = 0; i < VINTREL_PARTICLES; i++) {
     vintrel_particle(f->x + frnd(-6.0f, 6.0f), f->y - frnd(0.0f, 8.0f), frnd(-1.5f, 1.5f),

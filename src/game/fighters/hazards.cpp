@@ -1,7 +1,7 @@
 // Hazards: heavy spiked balls that fall, bounce and kill on touch.
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/mines.h"
 #include "game/fighters/movement.h"
@@ -111,7 +111,7 @@ void hazard_update_movement(Thing* h) {
 
   if (hard) {
     const float u = s / (s + 0.5f);
-    sound_sword_ching(u * CHING_VOLUME, u);
+    sfx_sword_ching(u * CHING_VOLUME, u);
     clank_sparks(h->x, h->y, static_cast<int>(4.0f * u + 4.0f));
     trigger_mine_pos(x_after_step, y_before + h->vy);
   }

@@ -2,7 +2,7 @@
 // throws, shatters the remains around it and flashes the room.
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/mines.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/thing.h"
@@ -41,12 +41,6 @@ constexpr int MISC_DEBRIS = 25;
 constexpr float BEEP_PITCH = 3.0f;
 constexpr float BEEP_DECAY = 3.0f;
 
-struct MineState {
-  unsigned last_beep = 0;  // framework tick of the last beep
-  int beeped = 0;          // 1 once last_beep holds a tick
-};
-MineState mines;
-
 float sq(float v) { return v * v; }
 
 // The colour of the side of the arena a point lies on: fighter 1's right of
@@ -55,14 +49,14 @@ Rgba side_colour(float x) {
   return game_player_colour(x > static_cast<float>(map_pixels_w()) * 0.5f ? 1 : 0, 0);
 }
 
-// One beep per framework tick for all mines together. False when the tick
-// is taken.
+// One beep per match tick for all mines together. False when the tick is
+// taken.
 bool take_beep() {
-  const unsigned now = qor_ticks();
-  if (mines.beeped && mines.last_beep == now) return false;
-  mines.last_beep = now;
-  mines.beeped = 1;
-  sound_pip(BEEP_PITCH, BEEP_DECAY);
+  const uint32_t now = game.game_ticks;
+  if (game.beeped && game.last_beep == now) return false;
+  game.last_beep = now;
+  game.beeped = 1;
+  sfx_pip(BEEP_PITCH, BEEP_DECAY);
   return true;
 }
 
@@ -82,8 +76,8 @@ Particle* effect(int misc_cell, float x, float y, Rgba c, int life, int additive
 // the smoke, the sound, the camera and the background.
 void blast_effects(float x, float y) {
   const Rgba c = side_colour(x);
-  sound_rumble(1.0f);
-  sound_set_level(sound_noise(600, 700), 1.0f);
+  sfx_rumble(1.0f);
+  sfx_set_level(sfx_noise(600, 700), 1.0f);
   if (Particle* flash = effect(MISC_EXPLOSION_FLASH, x, y, Rgba{1, 1, 1, 1}, 8, 1)) flash->size = 3.0f;
   if (Particle* fire = effect(MISC_FIREBALL, x, y, c, 30, 0)) {
     fire->size = 1.5f;
@@ -195,6 +189,3 @@ Thing* game_danger_thing(int index) {
   return game.danger_things[static_cast<std::size_t>(index)];
 }
 
-unsigned mine_last_beep_tick() { return mines.last_beep; }
-int mine_has_beeped() { return mines.beeped; }
-void mines_reset() { mines = MineState{}; }

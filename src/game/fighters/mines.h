@@ -38,9 +38,3 @@ void trigger_mine_pos(float x, float y);
 // Entry `index` of this tick's danger list (the fighters and dangerous
 // flying swords), or null past its end.
 Thing* game_danger_thing(int index);
-
-// Framework tick of the last mine beep (valid once mine_has_beeped()).
-unsigned mine_last_beep_tick();
-int mine_has_beeped();
-// Forgets the last beep (a new run of the match logic).
-void mines_reset();

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
@@ -24,12 +24,6 @@ constexpr int SPLASH_PER_GROUP = 4;     // ... drops
 constexpr int SPLASH_LIFE = 60;
 constexpr float LANDING_DUST_SIDE = 6.0f;  // puffs this far to each side of the feet
 constexpr float SLIDE_SOUND_MIN = 0.005f;
-
-struct MovementState {
-  unsigned last_creepy = 0;   // framework tick of the last high-water groan
-  bool creepy_played = false; // whether last_creepy holds a tick yet
-};
-MovementState ms;
 
 // The horizontal step with its room clamp and room change. Returns whether
 // a wall (or the room edge) stopped it.
@@ -69,8 +63,8 @@ void landing_dust(const Thing* f) {
       square_smoke(f->x + side * LANDING_DUST_SIDE, f->y, side * frnd(0.75f, 1.25f) + f->vx / 4, 0);
     }
   }
-  EffectSlot* thump = sound_thump(100);
-  sound_set_level(thump, f->vy / (f->vy + 1.0f));
+  SoundRequest* thump = sfx_thump(100);
+  sfx_set_level(thump, f->vy / (f->vy + 1.0f));
 }
 
 // The vertical step with floor and ceiling snapping. Returns the code of the
@@ -123,7 +117,7 @@ void liquid_splash(const Thing* f, const TileCell* cell) {
                  (k & 1) ? c2 : c1, SPLASH_LIFE);
     }
   }
-  sound_noise(1000, 300);
+  sfx_noise(1000, 300);
 }
 
 // Sinking into a liquid tile kills once; the fighter stays hidden and still.
@@ -138,11 +132,11 @@ void check_liquid(Thing* f) {
   f->vx = f->vy = 0.0f;
   liquid_splash(f, cell);
   if (cell->kind == TILE_HIGH_WATER) {
-    const unsigned now = qor_ticks();
-    if (!ms.creepy_played || now - ms.last_creepy >= static_cast<unsigned>(CREEPY_SOUND_GAP)) {
-      sound_creepy(100);
-      ms.last_creepy = now;
-      ms.creepy_played = true;
+    const uint32_t now = game.game_ticks;
+    if (!game.creeped || now - game.last_creepy >= static_cast<uint32_t>(CREEPY_SOUND_GAP)) {
+      sfx_creepy(100);
+      game.last_creepy = now;
+      game.creeped = 1;
     }
   }
 }
@@ -203,10 +197,7 @@ void do_jump(Thing* f) {
   f->vy = JUMP_VY;
   f->vx *= JUMP_VX_KEEP;
   // The pip made an upward sweep: a thin, bright zip an octave up.
-  EffectSlot* pip = sound_pip(1, 150);
-  pip->duty = 0.95f;
-  pip->highpass = 10000.0f;
-  pip->freq2 = 2.0f * pip->freq;
+  sfx_pip(1, 150)->style = SoundStyle::bright;
 }
 
 int try_jump(Thing* f) {
@@ -236,7 +227,7 @@ int head_bump(Thing* f) {
   if (!o || !(o->y - f->y > f->radius) || f->vy < 0) return 0;
   jump_particles_ex(f->x, f->y, 0, 0);
   o->events_new |= EV_KNOCKED_DOWN;
-  sound_pip(2, 100);
+  sfx_pip(2, 100);
   f->vy = HEAD_BUMP_VY;
   return 1;
 }
@@ -245,7 +236,7 @@ void slide_sound(float vx, float vy) {
   const float v2 = vx * vx + vy * vy;
   const float s = v2 / (v2 + 1.0f);
   if (s < SLIDE_SOUND_MIN) return;
-  EffectSlot* noise = sound_noise(500.0f + 2000.0f * s, 50);
-  sound_set_level(noise, s);
-  sound_set_pitch(noise, 0.5f + s);
+  SoundRequest* noise = sfx_noise(500.0f + 2000.0f * s, 50);
+  sfx_set_level(noise, s);
+  sfx_set_pitch(noise, 0.5f + s);
 }

@@ -1,7 +1,7 @@
 // Lying dead, bathing in the goal pool, and idling at the end of a match.
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/sword.h"
@@ -57,9 +57,9 @@ void dive_swim(Thing* f, float vy_before) {
   }
   const TileCell* from = map_coord_tile(f->old_x, f->old_y);
   if (sign(vy_before) != sign(f->vy)) {
-    sound_noise(700, 250);
+    sfx_noise(700, 250);
   } else if (!from || from->kind != TILE_VINTREL_BODY) {
-    sound_noise(500, 120);
+    sfx_noise(500, 120);
   }
 }
 
@@ -71,7 +71,7 @@ void player_anim_dead(Thing* f, int entry) {
   f->ghost = 1;
   f->vx *= CORPSE_FRICTION;
   if (entry) {
-    sound_noise(300, 600);
+    sfx_noise(300, 600);
     f->frame = FALLING_DEAD_FRAME;
     if (f->events & EV_BLOODLESS_DEATH) f->stage = 1;
     return;
@@ -79,7 +79,7 @@ void player_anim_dead(Thing* f, int entry) {
   f->frame = f->vx * f->facing > 0 ? SLIDING_DEAD_FRAME : LYING_DEAD_FRAME;
   if (game_is_win_condition() || f->stage != 0) return;
   const int32_t beat = f->dead % HEARTBEAT_PERIOD;
-  if (beat == 0 || beat == HEARTBEAT_SECOND) sound_pip(0.25f, 40);
+  if (beat == 0 || beat == HEARTBEAT_SECOND) sfx_pip(0.25f, 40);
   if (f->dead & SPURT_BIT) blood_spurt(f);
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -46,12 +46,12 @@ void crawl(Thing* f, uint32_t a, uint32_t b) {
 
 void enter(Thing* f, int entry) {
   if (entry == 1) {
-    sound_pip(0.5f, 60);
+    sfx_pip(0.5f, 60);
     f->frame = CROUCH_FRAME;
     f->cooldown = DUCK_TICKS;
     if (f->unarmed) try_pickup(f, 0, PICKUP_RADIUS);
   } else if (entry == 1000) {
-    sound_noise(600, 200);
+    sfx_noise(600, 200);
     f->frame = SLIDE_FRAME;
     f->ghost = 1;
     f->stage = SLIDE;
@@ -61,7 +61,7 @@ void enter(Thing* f, int entry) {
     f->stage = KNOCKED_DOWN;
     f->cooldown = DUCK_TICKS;
     if (!(f->events_old & EV_KNOCKED_DOWN)) jump_particles_ex(f->x, f->y, 0, 0);
-    sound_thump(150);
+    sfx_thump(150);
     if (std::abs(static_cast<int>(f->shake)) < KNOCKDOWN_SHAKE) f->shake = KNOCKDOWN_SHAKE;
   }
 }

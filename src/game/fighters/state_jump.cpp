@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -124,7 +124,7 @@ void exhausted(Thing* f) {
   f->state_c = EXHAUSTED;
   f->icon = ICON_EXHAUSTED;
   f->icon_timer = EXHAUSTED_ICON_TICKS;
-  sound_noise(200, 400);
+  sfx_noise(200, 400);
   if (std::abs(static_cast<int>(f->shake)) < EXHAUSTED_SHAKE) f->shake = EXHAUSTED_SHAKE;
 }
 

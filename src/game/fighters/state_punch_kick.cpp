@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -44,7 +44,7 @@ constexpr uint8_t FOOT_OUT_FRAME2 = 38, FOOT_BACK_FRAME2 = 37;
 bool on_floor(const Thing* f) { return f->bumped & BUMP_FLOOR; }
 
 void start_kick(Thing* f, int entry, bool restart) {
-  if (!f->state_a) sound_noise(1200, 120);  // the whoosh
+  if (!f->state_a) sfx_noise(1200, 120);  // the whoosh
   if (!on_floor(f) && !restart) f->action |= ACT_KNOCKDOWN;
   if (f->action & ACT_KNOCKDOWN) {
     f->frame = AIR_KICK_FRAME;

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -73,8 +73,8 @@ void start_stab(Thing* f, int entry) {
   }
   if (f->clash > CLASH_BEAT && m != MODE_PLAIN) m = MODE_BEAT;
   f->phase = static_cast<float>(m);
-  EffectSlot* swish = sound_noise(3000, 80);
-  sound_set_pitch(swish, 1.5f);
+  SoundRequest* swish = sfx_noise(3000, 80);
+  sfx_set_pitch(swish, 1.5f);
   f->action |= ACT_THRUST;
   f->reach = 0.0f;
   f->frame = THRUST_FRAME;

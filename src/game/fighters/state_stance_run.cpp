@@ -1,7 +1,7 @@
 // Standing and running.
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -146,7 +146,7 @@ void player_anim_run(Thing* f, int entry) {
   f->phase = advance_phase(f);
   const uint32_t frame = RUN_FRAME + cycle_frame(f->phase);
   if (frame == RUN_STEP_FRAME && f->frame != RUN_STEP_FRAME) {
-    sound_noise(400, 30);
+    sfx_noise(400, 30);
     square_smoke(f->x - f->facing * 2.0f, f->y, -f->facing * 0.25f, -0.25f);
   }
   f->frame = frame;

@@ -3,7 +3,7 @@
 // tick), then runs on.
 #include <cstdlib>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -43,7 +43,7 @@ void start_stun(Thing* f) {
   int strength;
   if (f->events & (EV_DISARMED | EV_BIND_BLOCKED)) {
     strength = STRONG_STUN;
-    sound_creepy(300);
+    sfx_creepy(300);
     f->icon = ICON_STUNNED;
     f->icon_timer = STUN_ICON_TICKS;
   } else {

@@ -11,7 +11,7 @@
 #pragma once
 
 struct Thing;
-struct EffectSlot;
+struct SoundRequest;
 
 constexpr int DROPPED_HARMLESS_TICKS = 15;
 constexpr int FLUNG_HARMLESS_TICKS = 120;
@@ -34,6 +34,6 @@ int try_pickup(Thing* fighter, int in_air, float radius);
 int try_wall_sword_collide(Thing* fighter);
 // Blades meeting at (x, y): a ching and sparks; `power` 1 is a full clash.
 // Returns the ching's slot.
-EffectSlot* player_block_sword_at_ex(float x, float y, float power);
+SoundRequest* player_block_sword_at_ex(float x, float y, float power);
 // `count` sparks flying from (x, y).
 void sword_sparks_ex(int count, float x, float y);

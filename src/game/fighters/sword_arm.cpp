@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/fighter_states.h"
 #include "game/match/win_condition.h"
 #include "game/render/game_particles.h"
@@ -70,7 +70,7 @@ void blade_contact(Thing* f, Thing* o) {
     f->events_new |= EV_GRIND;
     sparks_ex(20, 16, (f->tip_x + o->tip_x) * 0.5f, (f->tip_y + o->tip_y) * 0.5f, 1.0f, 0.8f, 0.3f,
               0.5f, 1.0f, 0.95f);
-    sound_sword_ching(0.75f, 0.5f);
+    sfx_sword_ching(0.75f, 0.5f);
   }
   f->events_new |= EV_BLADES_LEVEL;
   // The stronger push wins the height.

@@ -2,7 +2,7 @@
 // and what it strikes while it is dangerous.
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/mines.h"
 #include "game/fighters/movement.h"
@@ -156,7 +156,7 @@ void sword_update_movement(Thing* s) {
 
   if (hard) {
     const float u = moving_sq / (moving_sq + 0.5f);
-    sound_sword_ching(u, u);
+    sfx_sword_ching(u, u);
     sword_sparks_ex(static_cast<int>(4.0f * (0.5f * u + 0.5f) + 0.5f), s->x, s->y);
     trigger_mine_pos(x_after_step, y_before + s->vy);
   }

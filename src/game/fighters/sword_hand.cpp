@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/sword.h"
@@ -58,9 +58,9 @@ bool catchable(const Thing* f, const Thing* s) {
 Thing* sword_release_throw(Thing* f) {
   f->unarmed = 1;
   Thing* s = sword_from(f);
-  EffectSlot* whoosh = sound_ringmod(1.0f, 0.0f);
-  sound_set_level(whoosh, 0.75f);
-  sound_noise(2000, 150);
+  SoundRequest* whoosh = sfx_ringmod(1.0f, 0.0f);
+  sfx_set_level(whoosh, 0.75f);
+  sfx_noise(2000, 150);
   if (!s) return nullptr;
   const float c = (f->arm - (1.0f - std::fabs(f->arm) / 40.0f) * THROW_AIM_UP + 90.0f) * f->facing;
   float ux, uy;
@@ -120,8 +120,8 @@ int try_pickup(Thing* f, int in_air, float radius) {
     f->unarmed = 0;
     f->sword_colour = s->sword_colour;
     thing_free(s);
-    EffectSlot* ching = sound_sword_ching(1.0f, 0.0f);
-    sound_scale_pitch(ching, 1.5f);
+    SoundRequest* ching = sfx_sword_ching(1.0f, 0.0f);
+    sfx_scale_pitch(ching, 1.5f);
     return 1;
   }
   return 0;
@@ -139,15 +139,15 @@ int try_wall_sword_collide(Thing* f) {
   if (f->freeze < WALL_FREEZE) f->freeze = WALL_FREEZE;
   f->vx = -e / 4;
   f->action = (f->action & ~ACT_THRUST) | ACT_BLOCKED | ACT_WALL_STRUCK;
-  EffectSlot* ching = player_block_sword_at_ex(f->tip_x, f->tip_y, 1.0f);
+  SoundRequest* ching = player_block_sword_at_ex(f->tip_x, f->tip_y, 1.0f);
   if (abs8(f->shake) <= WALL_SHAKE) f->shake = -WALL_SHAKE;
-  sound_scale_decay(ching, 0.5f);
+  sfx_scale_decay(ching, 0.5f);
   return 1;
 }
 
-EffectSlot* player_block_sword_at_ex(float x, float y, float power) {
-  EffectSlot* ching = sound_sword_ching(1.0f, 1.0f);
-  sound_scale_decay(ching, 2.0f);
+SoundRequest* player_block_sword_at_ex(float x, float y, float power) {
+  SoundRequest* ching = sfx_sword_ching(1.0f, 1.0f);
+  sfx_scale_decay(ching, 2.0f);
   if (power != 1.0f) {
     sword_sparks_ex(static_cast<int>(8.0f * power + 0.5f), x, y);
   } else {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/layout.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/match/win_condition.h"
@@ -12,8 +11,8 @@
 #include "qor/util/rnd.h"
 
 float camera_clamp_view_y(float y) {
-  const float lo = game_h * 0.5f;
-  const float hi = static_cast<float>(map_pixels_h()) - game_h * 0.5f;
+  const float lo = match_view_h() * 0.5f;
+  const float hi = static_cast<float>(map_pixels_h()) - match_view_h() * 0.5f;
   y = std::min(y, hi);  // the upper bound first, so a tall view keeps its top
   return std::max(y, lo);
 }
@@ -23,7 +22,7 @@ void game_update_camera(float tx, float ty, float kx, float ky) {
   if (!(w > 0.0f)) return;
   const float k = std::trunc(tx / w);
   const float f = std::fmod(tx, w);
-  const float half = game_w * 0.5f;
+  const float half = match_view_w() * 0.5f;
   float m = tx;
   if (half > f) m = k * w + half;
   if (f > w - half) m = (k + 1.0f) * w - half;

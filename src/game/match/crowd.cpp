@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/match/colours.h"
 #include "game/match/game_state.h"
 #include "game/match/win_condition.h"
@@ -14,23 +14,23 @@
 namespace {
 
 constexpr int EXCITEMENT_MAX = 360;       // crowd_timer at full excitement
-constexpr unsigned CHEER_GAP = 60;        // framework ticks between cheers
-constexpr unsigned MURMUR_GAP = 90;
+constexpr uint32_t CHEER_GAP = 60;        // match ticks between cheers
+constexpr uint32_t MURMUR_GAP = 90;
 constexpr int QUIET = 59;                 // excitement at or below which the crowd murmurs
 constexpr int CHANT_STEP_TICKS = 28;
 constexpr int SCORE_SHUDDER_TICKS = 120;
 
 bool has_crowd() { return arena_field(ArenaField::score_target) != 0; }
 
-// The murmur of a calm crowd, at most every 90 framework ticks.
+// The murmur of a calm crowd, at most every 90 match ticks.
 void murmur() {
-  const unsigned now = qor_ticks();
+  const uint32_t now = game.game_ticks;
   if (game.murmured && now - game.last_murmur < MURMUR_GAP) return;
   game.murmured = 1;
   game.last_murmur = now;
-  EffectSlot* m = sound_noise(150, 1500);
-  sound_set_level(m, game_is_win_condition() ? 0.01f : 0.05f);
-  sound_set_pitch(m, 1.0f + rnd(-10, 10) * 0.01f);
+  SoundRequest* m = sfx_noise(150, 1500);
+  sfx_set_level(m, game_is_win_condition() ? 0.01f : 0.05f);
+  sfx_set_pitch(m, 1.0f + rnd(-10, 10) * 0.01f);
 }
 
 // Excitement flashes the background toward white; it blends back.
@@ -58,16 +58,16 @@ void chant() {
   game.chant_timer = CHANT_STEP_TICKS;
   game.chant_step = (game.chant_step + 1) % 4;
   if (game.chant_step == 0) return;
-  EffectSlot* shout = sound_noise(250, 500);
-  sound_set_level(shout, game_crowd_state());
-  sound_set_pitch(shout, frnd(0.9f, 1.0f) * (game.chant_step == 3 ? 2.75f : 1.0f));
+  SoundRequest* shout = sfx_noise(250, 500);
+  sfx_set_level(shout, game_crowd_state());
+  sfx_set_pitch(shout, frnd(0.9f, 1.0f) * (game.chant_step == 3 ? 2.75f : 1.0f));
 }
 
 }  // namespace
 
 void do_cheer(float s) {
   if (!has_crowd()) return;
-  const unsigned now = qor_ticks();
+  const uint32_t now = game.game_ticks;
   if (game.cheered && now - game.last_cheer < CHEER_GAP) return;
   game.cheered = 1;
   game.last_cheer = now;
@@ -86,14 +86,14 @@ void do_cheer(float s) {
     level = s;
   }
   if (s >= 0.5f) {
-    EffectSlot* roar = sound_noise(1000, duration);
-    sound_set_level(roar, level * 0.5f);
-    sound_set_pitch(roar, frnd(0.75f, 1.0f));
-    do_whistle(static_cast<int>(level * rnd(4, 8)), level * 0.5f);
+    SoundRequest* roar = sfx_noise(1000, duration);
+    sfx_set_level(roar, level * 0.5f);
+    sfx_set_pitch(roar, frnd(0.75f, 1.0f));
+    sfx_whistle(static_cast<int>(level * rnd(4, 8)), level * 0.5f);
   }
-  EffectSlot* crowd = sound_noise(250, duration);
-  sound_set_level(crowd, level * 0.3f);
-  sound_set_pitch(crowd, frnd(0.75f, 1.25f));
+  SoundRequest* crowd = sfx_noise(250, duration);
+  sfx_set_level(crowd, level * 0.3f);
+  sfx_set_pitch(crowd, frnd(0.75f, 1.25f));
 }
 
 float game_crowd_state() {
@@ -113,7 +113,7 @@ void crowd_tick() {
     game.crowd_timer = calc_step_toward_zero(game.crowd_timer);
     flash_background();
   } else if (game.game_ticks % 32 == 0 && onein(10)) {
-    do_whistle(1, 0.25f);
+    sfx_whistle(1, 0.25f);
   }
   chant();
 }

@@ -6,12 +6,6 @@
 
 #include "game/ai/guard.h"
 #include "game/ai/opponent.h"
-#include "game/app/commands.h"
-#include "game/app/cursors.h"
-#include "game/app/settings.h"
-#include "game/app/shell.h"
-#include "game/audio/sounds.h"
-#include "game/audio/music.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
@@ -23,6 +17,7 @@
 #include "game/match/colours.h"
 #include "game/match/crowd.h"
 #include "game/match/game_state.h"
+#include "game/match/sound_requests.h"
 #include "game/match/sword_goal.h"
 #include "game/match/win_condition.h"
 #include "game/render/ambience.h"
@@ -33,10 +28,7 @@
 #include "game/world/mapgen.h"
 #include "game/world/tile_actions.h"
 #include "game/world/tiledef.h"
-#include "qor/core/qor.h"
 #include "qor/gfx/particles.h"
-#include "qor/input/input.h"
-#include "qor/platform/wrapper.h"
 #include "qor/util/calc.h"
 #include "qor/util/rnd.h"
 #include "qor/util/sine.h"
@@ -49,33 +41,26 @@ constexpr float STICK_VERTICAL_BITS = 0.75f;  // |axis_y| beyond this sets UP / 
 constexpr int PUZZLE_SHUFFLE_PERIOD = 8;
 constexpr float ROOM_WHOOP_LEVEL = 0.35f;    // under the countdown beeps that start a match
 constexpr int COUNTDOWN_STEP = 30;           // ticks per number of the start countdown
-constexpr int END_SKIPPABLE_BELOW = 420;     // a start press ends the end countdown from here
 constexpr int END_STILL_TICKS = 300;         // the banner's life and the fighters' stillness
 constexpr uint32_t LOSER_FRAME = 4;
 constexpr uint32_t WINNER_FRAME = 67;
 // The waterfall hum: a held noise whose pitch falls with the waterfalls in
 // the room and wobbles slowly, its level flickering a little.
-constexpr float HUM_NOISE_HZ = 2500.0f;
-constexpr float HUM_NOISE_DECAY = 10.0f;
 constexpr float HUM_LEVEL = 0.1f;
 constexpr float HUM_LEVEL_FLICKER = 0.01f;
 constexpr float HUM_PITCH_PER_FALLS = 3.0f;   // pitch = this / waterfalls in the room
 constexpr float HUM_PITCH_WOBBLE = 0.25f;
 constexpr int RAIN_AMBIENCE = 9;              // a rainy room's hum wavers more
 
-struct Match {
-  game_command_fn commands = nullptr;   // null: the key mapping
-  StateDef* exit_state = nullptr;       // where a finished match returns to
-  int ended = 0;                        // 1 once the end countdown ran out
-  bool hum_on = false;                  // the waterfall hum runs (sound on or off)
-  EffectSlot* hum = nullptr;            // its voice while hum_on (may be stale, see hum_claim)
-  unsigned hum_claim = 0;               // the voice's slot claim when it was started
+// What the match is given from outside for its next tick. Inputs only:
+// nothing here is part of the match's state.
+struct MatchInput {
+  game_command_fn source = nullptr;  // null: the bytes below
+  uint8_t commands[2] = {0, 0};      // the human sides' command bytes (game_set_commands)
 };
-Match match;
+MatchInput input;
 
-uint8_t poll_key_mapping(int fighter) {
-  return static_cast<uint8_t>(main_player_poll_cmds(fighter, CMD_POLL_HELD));
-}
+uint8_t given_commands(int fighter) { return input.commands[fighter & 1]; }
 
 // Every 8th tick one random cell of the active room: puzzle tiles reshuffle.
 void shuffle_puzzle_tile() {
@@ -88,49 +73,30 @@ void shuffle_puzzle_tile() {
   cell->param = static_cast<uint8_t>(rnd5050());
 }
 
-void hum_start() {
-  EffectSlot* fx = sound_noise(HUM_NOISE_HZ, HUM_NOISE_DECAY);
-  fx->hold = 1;
-  sound_set_level(fx, HUM_LEVEL);
-  match.hum = fx;
-  match.hum_claim = fx->claim;
-}
-
-// The voice is still the hum only while its slot keeps the claim it had.
-bool hum_sounding() {
-  return match.hum && !synth_effect_is_dummy(match.hum) && match.hum->claim == match.hum_claim;
-}
-
-void hum_stop() {
-  if (hum_sounding()) match.hum->hold = 0;
-  match.hum = nullptr;
-  match.hum_on = false;
-}
-
-// The hum of the waterfalls counted in the room's last room tick. Its
-// wobble draws from the game's generator on every tick it runs, whether or
-// not a voice is sounding, so sound on or off never changes a match.
+// The hum of the waterfalls counted in the room's last room tick, for the
+// sound side to keep up (its voice starts at HUM_LEVEL and follows pitch
+// and level from the next tick). Its wobble draws from the game's generator
+// on every tick it runs, so sound on or off never changes a match.
 void waterfall_hum() {
   if (game.game_active_room != game.game_old_active_room || game.waterfall_count <= 0) {
-    if (match.hum_on) hum_stop();
+    game.hum_on = 0;
     return;
   }
-  if (!match.hum_on) {
-    hum_start();
-    match.hum_on = true;
+  if (!game.hum_on) {
+    game.hum_on = 1;
+    game.hum_pitch = 0.0f;
+    game.hum_level = HUM_LEVEL;
     return;
   }
-  const double k = static_cast<double>(qor_ticks());
+  const double k = static_cast<double>(game.game_ticks);
   float pitch = HUM_PITCH_PER_FALLS / static_cast<float>(game.waterfall_count) *
                 (1.0f + HUM_PITCH_WOBBLE * sine_deg(k * 0.25));
   const float level =
       HUM_LEVEL + HUM_LEVEL_FLICKER * frnd(-1.0f, 1.0f) * (0.5f + 0.5f * sine_deg(k));
   const RoomTemplate* room = mapgen_room_info(game.game_active_room);
   if (room && room->ambience == RAIN_AMBIENCE) pitch *= frnd(0.5f, 1.0f);
-  // A stolen slot (or sound switched off) starts the hum again.
-  if (!hum_sounding()) hum_start();
-  sound_set_pitch(match.hum, pitch);
-  sound_set_level(match.hum, level);
+  game.hum_pitch = pitch;
+  game.hum_level = level;
 }
 
 void take_room_palette() {
@@ -154,9 +120,9 @@ void room_change() {
   game.game_do_lerp_colours = 1;
   // The room-change whoop rises the farther the fight is from the middle.
   const float from_middle = std::trunc(game.game_active_room - (mapgen_room_defs() + 0.5f));
-  EffectSlot* whoop = sound_fm(5, 40, 40);
-  sound_set_pitch(whoop, 1.0f + 0.1f * std::fabs(from_middle));
-  sound_set_level(whoop, ROOM_WHOOP_LEVEL);
+  SoundRequest* whoop = sfx_fm(5, 40, 40);
+  sfx_set_pitch(whoop, 1.0f + 0.1f * std::fabs(from_middle));
+  sfx_set_level(whoop, ROOM_WHOOP_LEVEL);
   // The first room handled after game_init is the start room, which the
   // start countdown resets; resetting it here too would spawn its swords
   // and hazards twice when a match starts straight after game_init (F5, the
@@ -175,7 +141,7 @@ void start_countdown_tick() {
   if (game.start_countdown <= 0) return;
   if (game.start_countdown % COUNTDOWN_STEP == 0) {
     countdown_particle(game.start_countdown / COUNTDOWN_STEP, COUNTDOWN_STEP);
-    sound_set_level(sound_fm(60, 100, 105), frnd(0.5f, 0.75f));
+    sfx_set_level(sfx_fm(60, 100, 105), frnd(0.5f, 0.75f));
   }
   game.start_countdown--;
 }
@@ -195,7 +161,7 @@ void score_target_ending() {
     f->dead = 0;
     f->timer = END_STILL_TICKS;
   }
-  sound_fm(60, 1000, 1000);
+  sfx_fm(60, 1000, 1000);
   for (int i = 0; i < 2; i++) {
     Thing* f = game.player[i];
     if (!f) continue;
@@ -229,8 +195,9 @@ void read_commands() {
     // 1: the guard drives the sticks; 2..4: the opponent that plays to win
     // sends a command byte in place of the keys.
     AiLevel level{};
-    const bool plays = ai_opponent_level_of_setting(settings[SET_P1_CPU + i], &level);
-    const bool computer = settings[SET_P1_CPU + i] != 0 && !plays;
+    const SideControl side = game.rules.side[static_cast<std::size_t>(i)];
+    const bool plays = ai_opponent_level_of_setting(static_cast<int32_t>(side), &level);
+    const bool computer = side == SideControl::guard;
     if (game_is_win_condition() && f != game.leader) {
       // The loser leaves the field while the leader finishes.
       if (f->dead == 0) skeleton_statue(f);
@@ -250,24 +217,16 @@ void read_commands() {
       const bool opponent_finishing =
           opponent && opponent == game.leader && player_is_win_condition(opponent);
       if (!opponent_finishing) {
-        const uint8_t cmds =
-            plays ? ai_opponent_command(i, level) : (match.commands ? match.commands : poll_key_mapping)(i);
+        // The menu command is the screen's business (it opens the pause
+        // menu); the match plays the other bits.
+        const uint8_t cmds = static_cast<uint8_t>(
+            (plays ? ai_opponent_command(i, level) : (input.source ? input.source : given_commands)(i)) &
+            ~CMD_MENU);
         f->axis_x = static_cast<float>(main_cmd_axis_x(cmds));
         f->axis_y = static_cast<float>(main_cmd_axis_y(cmds));
         if ((cmds & CMD_JUMP) && !(f->cmds & CMD_JUMP)) f->jump_press = PRESS_BUFFER_TICKS;
         if ((cmds & CMD_ATTACK) && !(f->cmds & CMD_ATTACK)) f->attack_press = PRESS_BUFFER_TICKS;
-        if (game.resumed) {
-          // The press that closed the pause menu does nothing.
-          if (f->jump_press == PRESS_BUFFER_TICKS) f->jump_press = 0;
-          if (f->attack_press == PRESS_BUFFER_TICKS) f->attack_press = 0;
-        }
         f->cmds = cmds;
-        // The menu command wakes the players' cursors over the match and
-        // clicks the button under this player's cursor (the pause button).
-        if (cmds & CMD_MENU) {
-          main_cursors_disable(0);
-          main_cursor_navigate(i, CMD_ATTACK);
-        }
       }
     }
     if (f->axis_x > 0) f->cmds |= CMD_RIGHT;
@@ -355,14 +314,14 @@ void fighter_passes() {
 
 }  // namespace
 
-void game_set_command_source(game_command_fn fn) { match.commands = fn; }
-void game_set_exit_state(StateDef* state) { match.exit_state = state; }
-int game_match_ended() { return match.ended; }
+void game_set_command_source(game_command_fn fn) { input.source = fn; }
 
-void game_leave() {
-  hum_stop();
-  if (match.exit_state) state_switch(match.exit_state);
+void game_set_commands(uint8_t fighter0, uint8_t fighter1) {
+  input.commands[0] = fighter0;
+  input.commands[1] = fighter1;
 }
+
+int game_match_ended() { return game.ended; }
 
 void reset_room(int slot) {
   const int first = MAPGEN_ROOM_W * slot;
@@ -382,41 +341,34 @@ double time_scale() {
   return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
 }
 
-void game_init() {
+void game_init(const MatchRules& rules) {
+  // A fresh match starts from a clean record, whatever ran before it (the
+  // arena behind the menus, another match): it is a function of its rules.
+  game = GameState{};
+  game.rules = match_rules_sanitized(rules);
+  game.game_old_active_room = -1;
+  game.tinter = tinter_flat;
+  game.stats = MatchStats{{0, 0}, {0, 0}, {-1, -1}, -1};
+  input.commands[0] = input.commands[1] = 0;  // nobody presses anything yet
+  sfx_begin_match();
+  rnd_seed(game.rules.seed);
   ai_init();
   particles_init();
-  hum_stop();
-  mines_reset();
-  // A fresh match resets its own fields only: the match tick counter runs on
-  // across matches (animations never jump back), and the crowd, hit-stop
-  // and tint carry over until the match changes them.
-  game.game_started = 0;
-  game.start_countdown = 0;
-  game.end_countdown = 0;
-  game.lerp_time = 0;
+  game_particles_reset();
   game.game_level = mrand();
   game.seed = mrand();
   ai_opponent_reset(static_cast<uint32_t>(game.seed));  // its own generator, from the match's seed
-  for (Palette* p : {&game.palette, &game.old_palette}) {
-    for (PaletteColour c : {PaletteColour::colour1, PaletteColour::colour2, PaletteColour::colourbg}) {
-      p->c[static_cast<int>(c)] = Rgb{0.0f, 0.0f, 0.0f};
+  for (int i = 0; i < 2; i++) {
+    for (int second = 0; second < 2; second++) {
+      game_set_player_colour_index(i, second, game.rules.colour[static_cast<std::size_t>(i)][static_cast<std::size_t>(second)]);
     }
   }
-  game.camera = Camera{};
-  game.room_info = {};
-  game.stats = MatchStats{{0, 0}, {0, 0}, {-1, -1}, -1};
-  match.ended = 0;
+  game_update_animated_colour(0);
   // The score arena's definition starts its crowd cheering.
   mapgen_set_cheer(do_cheer);
-  game.clashed = 0;
-  game.danger_count = 0;  // its entries pointed into the pool being emptied
-  if (!game.tinter) game.tinter = tinter_flat;
   tiledef_init();
-  game.player[0] = game.player[1] = nullptr;
   things_reset();
-  // The map is drawn into the window as it is now (a match may follow a
-  // window-size change).
-  mapgen_set_view(wrapper_display_w(), wrapper_display_h());
+  arena_set_field(ArenaField::arena, game.rules.arena);
   mapgen_build_map();
   for (int i = 0; i < 2; i++) {
     Thing* f = player_new(i);
@@ -426,8 +378,6 @@ void game_init() {
     f->x += i == 0 ? -28.0f : 28.0f;
     game.player[i] = f;
   }
-  game.leader = game.loser = nullptr;
-  game.game_old_active_room = -1;
   if (game.player[0] && game.player[1]) {
     game.camera.x = (game.player[0]->x + game.player[1]->x) * 0.5f;
     game.camera.y = (game.player[0]->y + game.player[1]->y) * 0.5f;
@@ -440,40 +390,19 @@ void game_init() {
   tiledef_update();
 }
 
-void game_reset() { game_init(); }
+void game_reset() { game_init(game.rules); }
 
 void game_start() {
-  if (game.game_started) {
-    game.resumed = 1;
-    return;
-  }
-  // A fresh match (also F5 in a match): the mouse cursor stays hidden until
-  // the mouse moves again.
-  main_set_pointer_activity(0);
-  game.start_countdown = START_COUNTDOWN_TICKS;
+  if (game.game_started) return;
+  game.start_countdown = game.rules.skip_countdown ? 0 : START_COUNTDOWN_TICKS;
   reset_room(game.game_active_room);
   do_cheer(0.5f);
   game.game_started = 1;
 }
 
 void game_update(int active) {
-  game_music_inputs();
-  // The cursors sleep during play; a held menu command keeps them awake.
-  if (active) main_cursors_disable(1);
-  // Function keys of the match.
-  if (keydown(K_F5) && state_current() == &game_state) {
-    game_init();
-    game_start();
-  }
-  if (keyctrl() && keydown(K_Q)) {
-    game_leave();
-    return;
-  }
-  if (main_slow_motion() && qor_ticks() % 16 != 0) return;
-  if (main_is_paused()) {
-    game.resumed = 0;
-    return;
-  }
+  sfx_begin_tick(game.game_ticks);
+  if (game.ended) return;  // a finished match stands still
   waterfall_hum();
   crowd_tick();
   shuffle_puzzle_tile();
@@ -485,9 +414,8 @@ void game_update(int active) {
   score_target_ending();
   if (game.end_countdown > 0) {
     game.end_countdown--;
-    if ((game.end_countdown < END_SKIPPABLE_BELOW && main_check_start()) || game.end_countdown == 0) {
-      match.ended = 1;
-      game_leave();
+    if (game.end_countdown == 0) {
+      game.ended = 1;
       return;
     }
   }
@@ -505,5 +433,4 @@ void game_update(int active) {
   game_room_ambience();
   particles_update();
   game.game_ticks++;
-  game.resumed = 0;
 }

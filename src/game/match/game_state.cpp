@@ -13,3 +13,6 @@ GameState initial_game_state() {
 }  // namespace
 
 GameState game = initial_game_state();
+
+float match_view_w() { return static_cast<float>(game.rules.view_w); }
+float match_view_h() { return static_cast<float>(game.rules.view_h); }

@@ -1,11 +1,13 @@
 // The match record: every variable of the match in progress, one instance,
-// reset by game_init.
+// reset by game_init. It is part of the match's snapshot (snapshot.h): a
+// pointer in it points into the thing pool, which never moves.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "game/match/colours.h"
+#include "game/match/rules.h"
 
 struct Thing;
 
@@ -44,6 +46,7 @@ struct MatchStats {
 };
 
 struct GameState {
+  MatchRules rules;             // fixed when the match was set up
   int game_started;             // 0 until the first start countdown began
   int start_countdown;          // ticks left; no commands while it runs
   int end_countdown;            // 0 while playing; counts down to the menu
@@ -62,22 +65,37 @@ struct GameState {
   int crowd_timer;              // crowd excitement 0..360
   int chant_timer;              // ticks to the next chant step
   int chant_step;               // 0..3
-  unsigned last_cheer;          // framework ticks of the last cheer / murmur
-  unsigned last_murmur;
+  // Effects that happen at most once in a while: the match tick each last
+  // happened at, and whether it happened yet this match.
+  uint32_t last_cheer;          // a cheer of the crowd
+  uint32_t last_murmur;         // a murmur of the crowd
   int cheered;                  // 1 once last_cheer holds a tick
   int murmured;                 // 1 once last_murmur holds a tick
-  unsigned last_clash;          // framework tick of the last clash effect
+  uint32_t last_clash;          // the clash effect of two blades
   int clashed;                  // 1 once last_clash holds a tick
+  uint32_t last_beep;           // a mine's beep (mines take turns, one a tick)
+  int beeped;                   // 1 once last_beep holds a tick
+  uint32_t last_creepy;         // the groan of high water
+  int creeped;                  // 1 once last_creepy holds a tick
+  // The waterfall hum the sound side keeps up while the fight is in a room
+  // with waterfalls: on, and its pitch and level this tick.
+  int hum_on;
+  float hum_pitch;
+  float hum_level;
+  int ended;                    // 1 once the end countdown ran out: the match is over
   int game_level;               // random per match (music input)
   int seed;                     // random per match (seed colour hue)
   std::array<Thing*, DANGER_LIST_SIZE> danger_things;
   int danger_count;
   tinter_fn tinter;             // backdrop tint routine
-  int resumed;                  // 1 for one tick after the pause menu closes
-  uint32_t game_ticks;          // +1 at the end of every match update
+  uint32_t game_ticks;          // match updates since game_init (+1 at the end of each)
   Camera camera;
   std::array<RoomDecorations, MAX_ROOM_SLOTS> room_info;
   MatchStats stats;
 };
 
 extern GameState game;
+
+// The view the match is played in (world pixels): the rules' view.
+float match_view_w();
+float match_view_h();

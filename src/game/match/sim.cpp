@@ -1,28 +1,18 @@
 #include "game/match/sim.h"
 
 #include "game/ai/advance.h"
-#include "game/ai/opponent.h"  // the computer opponent's levels as a side's player
-#include "game/app/commands.h"
-#include "game/app/layout.h"
-#include "game/app/settings.h"
-#include "game/app/shell.h"
+#include "game/fighters/command_bits.h"
 #include "game/fighters/thing.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/match_hash.h"
 #include "game/render/gfx.h"
-#include "game/world/arena_rules.h"
-#include "game/world/mapgen.h"
 #include "qor/core/qor.h"
-#include "qor/input/input.h"
-#include "qor/platform/wrapper.h"
 #include "qor/util/rnd.h"
 #include "qor/util/sine.h"
 
 namespace {
 
-constexpr int SIM_WINDOW_W = 960;   // a 240 x 160 view at scale 4
-constexpr int SIM_WINDOW_H = 640;
 constexpr int HOLD_TICKS = 12;      // generated commands are held this long
 
 struct Sim {
@@ -57,9 +47,11 @@ uint8_t command_for(int fighter) {
         cmds = sim_generated_command(c.seed, fighter, sim.tick, direction_to_opponent(fighter));
         break;
       case SimPlayer::advance: cmds = ai_advance_command(fighter); break;
-      case SimPlayer::easy: cmds = ai_opponent_command(fighter, AiLevel::easy); break;
-      case SimPlayer::normal: cmds = ai_opponent_command(fighter, AiLevel::normal); break;
-      case SimPlayer::hard: cmds = ai_opponent_command(fighter, AiLevel::hard); break;
+      // The computer opponent plays these sides from the rules (sim_rules);
+      // it is never asked for commands.
+      case SimPlayer::easy:
+      case SimPlayer::normal:
+      case SimPlayer::hard: break;
     }
   }
   if (c.record) c.record[static_cast<std::size_t>(sim.tick) * 2 + fighter] = cmds;
@@ -107,39 +99,63 @@ int sim_prepare_art() {
   return load_gfx() != GFX_SPRITES_MISSING ? 1 : 0;
 }
 
-uint64_t sim_run(const SimConfig& config) {
+MatchRules sim_rules(const SimConfig& config) {
+  MatchRules rules;
+  rules.arena = config.arena;
+  rules.seed = config.seed;
+  rules.skip_countdown = config.skip_countdown ? 1 : 0;
+  rules.view_w = static_cast<int16_t>(config.view_w);
+  rules.view_h = static_cast<int16_t>(config.view_h);
+  for (std::size_t i = 0; i < 2; i++) {
+    SideControl side = side_control_of_setting(config.computer[i]);
+    if (!config.advance) {
+      switch (config.players[i]) {
+        case SimPlayer::generated:
+        case SimPlayer::advance: break;
+        case SimPlayer::easy: side = SideControl::easy; break;
+        case SimPlayer::normal: side = SideControl::normal; break;
+        case SimPlayer::hard: side = SideControl::hard; break;
+      }
+    }
+    rules.side[i] = side;
+  }
+  return rules;
+}
+
+void sim_start(const SimConfig& config) {
   sim.config = &config;
   sim.tick = 0;
   init_sine_table();
   sim_prepare_art();
-  input_init();
-  shell_reset();
-  settings_set_defaults();
-  settings[SET_P1_CPU] = config.computer[0];
-  settings[SET_P2_CPU] = config.computer[1];
-  main_setup_default_mappings();
-  arena_set_field(ArenaField::arena, config.arena);
-  wrapper_set_graphics(SIM_WINDOW_W, SIM_WINDOW_H, 0, 0);
-  layout_forget();
-  adjust_layout();
-  rnd_seed(config.seed);
-  game = GameState{};  // as at program start: a run never depends on an earlier one
-  game_init();
+  game_init(sim_rules(config));
   game_start();
-  if (config.skip_countdown) game.start_countdown = 0;
   ai_advance_reset(config.seed);
   game_set_command_source(command_for);
-  for (sim.tick = 0; sim.tick < config.ticks; sim.tick++) {
-    qor_count_tick();  // as the main loop counts each tick before its update
-    game_update(1);
-    if (config.after_tick) config.after_tick(sim.tick, config.user);
+}
+
+void sim_step() {
+  qor_count_tick();  // as the main loop counts each tick before its update
+  sim.tick = static_cast<int>(game.game_ticks);
+  game_update(1);
+}
+
+void sim_finish() {
+  game_set_command_source(nullptr);
+  sim.config = nullptr;
+}
+
+uint64_t sim_run(const SimConfig& config) {
+  sim_start(config);
+  int played = 0;
+  for (; played < config.ticks; played++) {
+    sim_step();
+    if (config.after_tick) config.after_tick(played, config.user);
     if (config.until_end && game_match_ended()) {
-      sim.tick++;
+      played++;
       break;
     }
   }
-  sim.played = sim.tick;
-  game_set_command_source(nullptr);
-  sim.config = nullptr;
+  sim.played = played;
+  sim_finish();
   return game_state_hash();
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/match/rules.h"
+
 // Who plays a side when no command stream is given.
 enum class SimPlayer : uint8_t {
   generated,  // the seeded generator that leans toward its opponent
@@ -25,12 +27,14 @@ struct SimConfig {
   SimPlayer players[2] = {SimPlayer::generated, SimPlayer::generated};
   bool until_end = false;            // stop once the match is over (its end countdown ran out)
   // Who plays each fighter besides the command source: a non-zero value is
-  // written into the fighter's computer-control setting (1 = the guard), so
-  // the match drives it instead of the commands; `idle` makes a side send
-  // nothing at all.
+  // a computer-control setting's value (1 = the guard, 2..4 the opponent's
+  // levels), so the match drives that side instead of the commands; `idle`
+  // makes a side send nothing at all.
   int computer[2] = {0, 0};
   bool idle[2] = {false, false};
   bool skip_countdown = false;       // play starts at tick 0 (no start countdown)
+  int view_w = MATCH_VIEW_W;         // the view the match is played in, world pixels
+  int view_h = MATCH_VIEW_H;
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;
@@ -41,9 +45,16 @@ struct SimConfig {
 // come from their sprites). 1 when it is there, 0 when data/sprites.png
 // could not be read.
 int sim_prepare_art();
+// The rules of the configured match.
+MatchRules sim_rules(const SimConfig& config);
 // Sets the match up on the headless platform and runs it. Returns the hash
 // of the final state.
 uint64_t sim_run(const SimConfig& config);
+// The same in steps, for runs that do more between ticks (the rollback
+// check): set up (the config must outlive the run), one tick, done.
+void sim_start(const SimConfig& config);
+void sim_step();
+void sim_finish();
 // Match updates the last sim_run played.
 int sim_ticks_played();
 // The command generator: a byte for fighter f at tick t from the seed,

@@ -1,6 +1,6 @@
 #include "game/match/sword_goal.h"
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/thing.h"
 #include "game/match/camera.h"
 #include "game/match/colours.h"
@@ -39,9 +39,9 @@ void score_goal(const Thing* sword, int p) {
   game.game_do_lerp_colours = 1;
   if (game_is_win_condition()) do_cheer(WINNING_CHEER);
   if (p % 2 == sword->sword_colour) {
-    sound_fm(60, 250, 500);
+    sfx_fm(60, 250, 500);
   } else {
-    sound_fm(5, 500, 500);
+    sfx_fm(5, 500, 500);
   }
   do_cheer(GOAL_CHEER);
 }
@@ -67,7 +67,7 @@ void sword_liquid_rule(Thing* s) {
     c1 = game_player_colour(p, 0);
     c2 = game_player_colour(p, 1);
   }
-  sound_noise(1, 100);
+  sfx_noise(1, 100);
   s->vx = s->vy = 0.0f;
   s->no_gravity = 1;
   for (int round = 0; round < SPLASH_ROUNDS; round++) {

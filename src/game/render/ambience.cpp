@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/layout.h"
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
 #include "game/render/particle_kinds.h"
@@ -108,8 +107,8 @@ bool liquid_at(float x, float y) {
 }
 
 // A random point of the view around the camera (or its parallax image).
-float view_x(float scale) { return game.camera.x * scale + frnd(-0.5f, 0.5f) * game_w; }
-float view_y(float scale) { return game.camera.y * scale + frnd(-0.5f, 0.5f) * game_h; }
+float view_x(float scale) { return game.camera.x * scale + frnd(-0.5f, 0.5f) * match_view_w(); }
+float view_y(float scale) { return game.camera.y * scale + frnd(-0.5f, 0.5f) * match_view_h(); }
 
 // Room ambience never takes the last FIGHT_RESERVE slots of the pool: a
 // room full of waterfalls keeps ~480 spray particles alive, and the fight's
@@ -142,15 +141,15 @@ bool bat_burst(unsigned t) {
 }
 
 void rain_on_water() {
-  const float x = game.camera.x + frnd(-1.0f, 1.0f) * (game_w + RAIN_MARGIN) * 0.5f;
-  const float y = game.camera.y + frnd(0.0f, 1.0f) * (game_h + RAIN_MARGIN) * 0.5f;
+  const float x = game.camera.x + frnd(-1.0f, 1.0f) * (match_view_w() + RAIN_MARGIN) * 0.5f;
+  const float y = game.camera.y + frnd(0.0f, 1.0f) * (match_view_h() + RAIN_MARGIN) * 0.5f;
   const TileCell* cell = map_coord_tile(x, y);
   if (!cell || cell->kind != TILE_WATER) return;
   const float level = frnd(0.05f, 0.15f);
   const float pitch = frnd(0.5f, 1.5f);
-  EffectSlot* noise = sound_noise(RAIN_NOISE_FREQ, RAIN_NOISE_DECAY);
-  sound_set_level(noise, level);
-  sound_set_pitch(noise, pitch);
+  SoundRequest* noise = sfx_noise(RAIN_NOISE_FREQ, RAIN_NOISE_DECAY);
+  sfx_set_level(noise, level);
+  sfx_set_pitch(noise, pitch);
   rain_splash(x, y);
 }
 
@@ -170,7 +169,7 @@ void game_room_ambience() {
     case 2:
       if (bat_burst(t)) {
         const int side = rnd5050() ? 1 : -1;
-        ambience_bat(side, game.camera.y + frnd(-0.5f, 0.25f) * game_h);
+        ambience_bat(side, game.camera.y + frnd(-0.5f, 0.25f) * match_view_h());
       }
       break;
     case 3:
@@ -182,7 +181,7 @@ void game_room_ambience() {
     case 4:
       if (t % RARE_PERIOD == 0 && onein(DRIP_CHANCE)) {
         const float x = view_x(1.0f);
-        ambience_drip(x, game.camera.y - game_h * 0.5f);
+        ambience_drip(x, game.camera.y - match_view_h() * 0.5f);
       }
       break;
     case 5:
@@ -201,7 +200,7 @@ void game_room_ambience() {
     case 7:
       if (t % CLOUD_PERIOD == 0) {
         const int dir = game.game_active_room < mapgen_room_defs() ? 1 : -1;
-        const float y = game.camera.y * PARTICLE_FAR_PARALLAX + frnd(-0.5f, 0.1f) * game_h;
+        const float y = game.camera.y * PARTICLE_FAR_PARALLAX + frnd(-0.5f, 0.1f) * match_view_h();
         ambience_cloud(dir, y);
       }
       break;
@@ -236,7 +235,7 @@ Particle* ambience_bubble(float x, float y) {
 
 Particle* ambience_bat(int side, float y) {
   const int dir = side < 0 ? 1 : -1;  // entering from the left flies right
-  const float x = game.camera.x - dir * (game_w * 0.5f + BAT_EDGE);
+  const float x = game.camera.x - dir * (match_view_w() * 0.5f + BAT_EDGE);
   Particle* p = fresh(x, y, PARTICLE_LAYER_OVER_MAP);
   if (!p) return nullptr;
   p->vx = dir * frnd(BAT_SPEED_MIN, BAT_SPEED_MAX);
@@ -268,7 +267,7 @@ Particle* ambience_drip(float x, float y) {
   // The first solid cell above open air, searched down from y through the view.
   const float th = static_cast<float>(tile_h());
   if (th <= 0.0f) return nullptr;
-  const float bottom = std::min(y + game_h, static_cast<float>(map_pixels_h()));
+  const float bottom = std::min(y + match_view_h(), static_cast<float>(map_pixels_h()));
   float ceiling = -1.0f;
   for (float row_top = std::floor(std::max(y, 0.0f) / th) * th; row_top < bottom; row_top += th) {
     const float below = row_top + th;
@@ -323,7 +322,7 @@ Particle* ambience_art_shape(float x, float y) {
 
 Particle* ambience_cloud(int dir, float y) {
   const float d = dir < 0 ? -1.0f : 1.0f;
-  const float x = game.camera.x * PARTICLE_FAR_PARALLAX - d * (game_w * 0.5f + CLOUD_EDGE);
+  const float x = game.camera.x * PARTICLE_FAR_PARALLAX - d * (match_view_w() * 0.5f + CLOUD_EDGE);
   Particle* p = fresh(x, y, PARTICLE_LAYER_FARTHEST);
   if (!p) return nullptr;
   const float speed = frnd(CLOUD_SPEED_MIN, CLOUD_SPEED_MAX);
@@ -332,7 +331,7 @@ Particle* ambience_cloud(int dir, float y) {
   p->stretch_x = CLOUD_STRETCH_X;
   p->flip = rnd5050();
   // Long enough to cross the view and leave it on the other side.
-  p->life = static_cast<int>((game_w + 2.0f * CLOUD_EDGE) / speed) + 1;
+  p->life = static_cast<int>((match_view_w() + 2.0f * CLOUD_EDGE) / speed) + 1;
   p->fade_in = CLOUD_FADE;
   p->fade_out = CLOUD_FADE;
   p->sprite = misc_id + MISC_CLOUD;
@@ -399,7 +398,7 @@ Particle* waterfall_splash(float x, float y) {
 
 void sky_glow_particles(unsigned t, Rgb c) {
   const float x = game.camera.x * PARTICLE_FAR_PARALLAX;
-  const float y = game.camera.y * PARTICLE_FAR_PARALLAX - SKY_GLOW_HEIGHT * game_h;
+  const float y = game.camera.y * PARTICLE_FAR_PARALLAX - SKY_GLOW_HEIGHT * match_view_h();
   // The sun: one a tick, each shown for the tick it was made in.
   if (Particle* sun = fresh(x, y, PARTICLE_LAYER_FARTHEST)) {
     set_rgb(sun, c);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
@@ -57,17 +57,12 @@ constexpr int RESPAWN_FLASH_LIFE = 60;
 constexpr float RESPAWN_FLASH_GROW = 1.02f;
 
 constexpr float BANNER_SIZE = 2.0f;             // the banner and texts at double size
-constexpr int TEXT_SLOTS = 4;
-constexpr int TEXT_MAX = 63;
-
 constexpr int SHATTER_LIFE = 60;
 constexpr float SHATTER_FADE = 30.0f;
 constexpr float SHATTER_SPIN = 5.0f;            // degrees per tick at most
 
 struct GameParticles {
   int debug = 0;                                 // 1: debug markers are made
-  char texts[TEXT_SLOTS][TEXT_MAX + 1] = {};     // copies of shown texts (ring)
-  int next_text = 0;                             // ring slot written next
 };
 GameParticles gp;
 
@@ -132,6 +127,10 @@ Particle* on_screen_text(int life, particle_fn draw) {
 
 }  // namespace
 
+ShownTexts shown_texts;
+
+void game_particles_reset() { shown_texts = ShownTexts{}; }
+
 Particle* game_particle(float x, float y, int additive) {
   Particle* p = sprite_particle(x, y, additive);
   if (p) p->sprite = misc_id + MISC_GLOW;
@@ -178,9 +177,9 @@ void jump_particles_ex(float x, float y, float dx, float dy) {
 void walljump_effect(Thing* fighter, float strength) {
   if (!fighter) return;
   jump_particles_ex(fighter->x, fighter->y, 0.0f, 0.0f);
-  EffectSlot* thump = sound_thump(WALLJUMP_THUMP);
-  sound_set_pitch(thump, 3.0f * strength + 1.0f);
-  sound_set_level(thump, WALLJUMP_LEVEL);
+  SoundRequest* thump = sfx_thump(WALLJUMP_THUMP);
+  sfx_set_pitch(thump, 3.0f * strength + 1.0f);
+  sfx_set_level(thump, WALLJUMP_LEVEL);
 }
 
 void sparks_ex(int life, int sprite, float x, float y, float r, float g, float b, float size,
@@ -265,8 +264,8 @@ Particle* text_particle(const char* text, int life) {
   Particle* p = on_screen_text(life, particle_draw_text);
   if (!p) return nullptr;
   // The caller's text may not outlive the particle: keep a copy.
-  char* copy = gp.texts[gp.next_text];
-  gp.next_text = (gp.next_text + 1) % TEXT_SLOTS;
+  char* copy = shown_texts.texts[shown_texts.next];
+  shown_texts.next = (shown_texts.next + 1) % TEXT_SLOTS;
   std::strncpy(copy, text, TEXT_MAX);
   copy[TEXT_MAX] = '\0';
   p->text = copy;

@@ -13,6 +13,19 @@
 struct Particle;
 struct Thing;
 
+constexpr int TEXT_SLOTS = 4;
+constexpr int TEXT_MAX = 63;
+
+// Copies of the texts on screen, which text particles point into: part of
+// the match (saved and restored with it).
+struct ShownTexts {
+  char texts[TEXT_SLOTS][TEXT_MAX + 1] = {};  // ring
+  int next = 0;                               // ring slot written next
+};
+extern ShownTexts shown_texts;
+// Forgets the shown texts (a new match).
+void game_particles_reset();
+
 // A round glow at (x, y) for 30 ticks, in the normal or the additive batch.
 Particle* game_particle(float x, float y, int additive);
 // A one-tick marker, only while debug markers are on.

@@ -47,7 +47,7 @@ void spark_update(Particle* p) {
     p->vy *= p->value;
   }
   // Flickers between orange and dark every four ticks.
-  const float k = static_cast<float>(((static_cast<unsigned>(p->tag) + qor_ticks()) >> 2) & 1u);
+  const float k = static_cast<float>(((static_cast<unsigned>(p->tag) + game.game_ticks) >> 2) & 1u);
   p->r = k;
   p->g = k * 0.5f;
   p->b = 0.0f;

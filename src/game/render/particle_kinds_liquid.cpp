@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/match/colours.h"
 #include "game/match/game_state.h"
 #include "game/render/gfx.h"
@@ -92,9 +92,9 @@ void drip_land(Particle* p) {
   if (rnd5050()) {
     const float pitch = DRIP_PIP_PITCH * 3.0f * frnd(1.0f, 3.0f);
     const float level = frnd(0.25f, 0.5f);
-    EffectSlot* pip = sound_pip(DRIP_PIP_PITCH, DRIP_PIP_DECAY);
-    sound_set_pitch(pip, pitch);
-    sound_set_level(pip, level);
+    SoundRequest* pip = sfx_pip(DRIP_PIP_PITCH, DRIP_PIP_DECAY);
+    sfx_set_pitch(pip, pitch);
+    sfx_set_level(pip, level);
   }
 }
 

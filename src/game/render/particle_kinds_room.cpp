@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/layout.h"
-#include "game/audio/sounds.h"
+#include "game/match/sound_requests.h"
 #include "game/fighters/thing.h"
 #include "game/match/colours.h"
 #include "game/match/game_state.h"
@@ -105,13 +104,13 @@ void fly_dash(Particle* p) {
 }
 
 void bat_squeak() {
-  EffectSlot* squeak = sound_pip(BAT_SQUEAK_PITCH, BAT_SQUEAK_DECAY);
-  sound_set_level(squeak, BAT_SQUEAK_LEVEL);
+  SoundRequest* squeak = sfx_pip(BAT_SQUEAK_PITCH, BAT_SQUEAK_DECAY);
+  sfx_set_level(squeak, BAT_SQUEAK_LEVEL);
 }
 
 bool near_camera(const Particle* p, float margin) {
-  return std::fabs(p->x - game.camera.x) < game_w * 0.5f + margin &&
-         std::fabs(p->y - game.camera.y) < game_h * 0.5f + margin;
+  return std::fabs(p->x - game.camera.x) < match_view_w() * 0.5f + margin &&
+         std::fabs(p->y - game.camera.y) < match_view_h() * 0.5f + margin;
 }
 
 // A bug that moved into a solid tile from above, or into a liquid, stands

@@ -1,17 +1,14 @@
 #include "game/world/arena_rules.h"
 
-#include "game/app/settings.h"
 #include "qor/core/check.h"
 
-static_assert(ARENA_FIELD_FIRST == SET_ARENA);
-static_assert(ARENA_FIELD_RULES == SET_RULES);
-static_assert(ARENA_FIELD_END == SETTINGS_COUNT);
+ArenaRules arena_rules;
 
 namespace {
 
 int32_t& field(int index) {
   QOR_CHECK(index >= ARENA_FIELD_FIRST && index < ARENA_FIELD_END);
-  return settings[static_cast<std::size_t>(index)];
+  return arena_rules.field[index - ARENA_FIELD_FIRST];
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The arena index and the rules of the current arena, kept in the settings
-// record (fields 101..112). The builder rewrites the rules every time an
-// arena is defined, so only the index survives between matches.
+// The arena index and the rules of the current arena, with the match's
+// scores: a record of the match (saved and restored with it). The builder
+// rewrites the rules every time an arena is defined. The numbering follows
+// the settings fields that once held them (101..112), which the arena texts
+// and the settings file still use for the arena index.
 #pragma once
 
 #include <cstdint>
 
-// Settings field of each value. Field 106 and fields 111..112 hold nothing;
-// the builder keeps them 0.
+// Each value's number. 106 and 111..112 hold nothing; the builder keeps
+// them 0.
 enum class ArenaField : int {
   arena = 101,            // selected arena; wrapped into 0..4 by the builder
   karate = 102,           // non-zero: fighters start each life without a sword
@@ -22,6 +24,11 @@ enum class ArenaField : int {
 constexpr int ARENA_FIELD_FIRST = 101;
 constexpr int ARENA_FIELD_RULES = 102;  // first field cleared by arena_rules_clear
 constexpr int ARENA_FIELD_END = 113;    // one past the last field
+
+struct ArenaRules {
+  int32_t field[ARENA_FIELD_END - ARENA_FIELD_FIRST] = {};  // [number - ARENA_FIELD_FIRST]
+};
+extern ArenaRules arena_rules;
 
 int32_t arena_field(ArenaField f);
 void arena_set_field(ArenaField f, int32_t value);

@@ -1,6 +1,5 @@
 // Tile actions of the cells that act on the match: mines, spawners, the sky
 // glow, the crowd in the stands and the score lamps.
-#include "game/app/layout.h"
 #include "game/fighters/mines.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/thing.h"
@@ -52,7 +51,7 @@ uint32_t spectator_seed(int seed, int x, int y, int who, uint32_t salt) {
   return mix(h, salt);
 }
 
-float stands_shift() { return STANDS_PARALLAX * (game.camera.x - game_w); }
+float stands_shift() { return STANDS_PARALLAX * (game.camera.x - match_view_w()); }
 
 void set_rgb(Rgba c) {
   turtle.r = c.r;

@@ -58,16 +58,11 @@ void release(Particle* p) {
   particle_pool.count--;
 }
 
-// Circular "tick a came after tick b", valid while the two are less than
-// 2^31 ticks apart (the framework tick counter wraps).
-bool later(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
-
 // The drawing order's sort works on copies of each live record's keys, so
 // comparing touches only this small array (filled and used inside one
 // particles_update).
 struct SortEntry {
   int order;        // the particle's order key
-  uint32_t born;    // its birth tick
   uint64_t serial;  // its creation number
   int16_t id;       // its slot
 };
@@ -76,7 +71,6 @@ std::array<SortEntry, PARTICLE_POOL_SIZE> sort_scratch;
 // Drawn first: smaller order key; among equal keys the newer particle.
 bool draws_before(const SortEntry& a, const SortEntry& b) {
   if (a.order != b.order) return a.order < b.order;
-  if (a.born != b.born) return later(a.born, b.born);
   return a.serial > b.serial;
 }
 
@@ -84,7 +78,7 @@ void sort_drawing_order(int n) {
   ParticlePool& pool = particle_pool;
   for (int i = 0; i < n; i++) {
     const Particle& p = pool.particles[pool.order[i]];
-    sort_scratch[i] = SortEntry{p.order, p.born, p.serial, pool.order[i]};
+    sort_scratch[i] = SortEntry{p.order, p.serial, pool.order[i]};
   }
   std::sort(sort_scratch.begin(), sort_scratch.begin() + n, draws_before);
   for (int i = 0; i < n; i++) pool.order[i] = sort_scratch[i].id;

@@ -32,7 +32,7 @@ using particle_camera_fn = Vec2 (*)(float x, float y, float cx, float cy);
 struct Particle {
   int id;                 // index in the pool; -1 for the dummy
   unsigned born;          // framework tick counter when created
-  uint64_t serial;        // creation number, strictly increasing: orders particles born together
+  uint64_t serial;        // creation number, strictly increasing: the drawing order among equal keys
   float x, y;             // position, world pixels
   float vx, vy;           // added to x, y every tick by the default motion
   float angle;            // degrees, applied as a turn when drawing

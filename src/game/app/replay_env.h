@@ -14,6 +14,8 @@
 // why on stderr when it cannot.
 void replay_open_from_env();
 bool replay_active();
-// Sets the match up as the runner does (arena, seed, a fresh match record)
-// and feeds the recorded commands. Call instead of game_start.
+// Sets the match up as the runner does (arena, seed, a fresh match record).
+// Call instead of a new match from the settings, before game_start.
 void replay_start_match();
+// Gives the match the recorded bytes of the tick about to be played.
+void replay_give_commands();

@@ -1,4 +1,4 @@
-#include "game/match/replay.h"
+#include "game/app/replay_env.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,8 +6,6 @@
 
 #include "game/match/game.h"
 #include "game/match/game_state.h"
-#include "game/world/arena_rules.h"
-#include "qor/util/rnd.h"
 
 namespace {
 
@@ -60,10 +58,10 @@ void replay_open_from_env() {
 bool replay_active() { return replay.active; }
 
 void replay_start_match() {
-  arena_set_field(ArenaField::arena, replay.arena);
-  rnd_seed(replay.seed);
-  game = GameState{};
-  game_init();
-  game_start();
-  game_set_command_source(recorded);
+  MatchRules rules;
+  rules.arena = replay.arena;
+  rules.seed = replay.seed;
+  game_init(rules);
 }
+
+void replay_give_commands() { game_set_commands(recorded(0), recorded(1)); }

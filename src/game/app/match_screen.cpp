@@ -1,0 +1,171 @@
+// The application state that runs a match, with its one button: the pause
+// button in the top right corner, which a player reaches by holding the
+// menu command.
+#include "game/app/match_screen.h"
+
+#include <cstdint>
+
+#include "game/app/commands.h"
+#include "game/app/controllers.h"
+#include "game/app/cursors.h"
+#include "game/app/menus.h"
+#include "game/app/replay_env.h"
+#include "game/app/settings.h"
+#include "game/app/shell.h"
+#include "game/app/trace.h"
+#include "game/audio/match_sounds.h"
+#include "game/audio/music.h"
+#include "game/fighters/command_bits.h"
+#include "game/match/colours.h"
+#include "game/match/game.h"
+#include "game/match/game_state.h"
+#include "game/render/scene.h"
+#include "qor/core/qor.h"
+#include "qor/input/input.h"
+#include "qor/ui/buttons.h"
+#include "qor/util/rnd.h"
+
+namespace {
+
+constexpr char PAUSE_GLYPH[] = "\x8f";
+constexpr int END_SKIPPABLE_BELOW = 420;  // a start press ends the end countdown from here
+constexpr int SLOW_MOTION_STEP = 16;      // F9: the match advances every 16th tick
+// Presses that a held key could make again after the pause menu closes.
+constexpr uint8_t PRESS_BITS = CMD_ATTACK | CMD_JUMP;
+
+struct MatchScreen {
+  StateDef* exit_state = nullptr;  // where a finished match returns to
+  // Press bits held when play resumed (the key that closed the pause menu
+  // among them): kept from the match until they are let go.
+  uint8_t held_at_resume[2] = {0, 0};
+  bool resumed = false;            // the first tick after the pause menu is still to come
+};
+MatchScreen screen;
+
+// The pause button, in the corner where the menus keep their forward
+// arrow; the players' cursors wait on it.
+void game_layout() {
+  main_buttons_start();
+  button_set_layout(5, 7);
+  buttons_fg(1, 1, 1, 1);
+  Button* pause = button(4, 0, 0, PAUSE_GLYPH);
+  if (pause) {
+    pause->backing = 0;
+    pause->target = paused_options_state();
+  }
+  main_cursors_reset_to(pause);
+}
+
+// A fresh seed for a new match, from the program's own generator (seeded
+// from the clock at start-up).
+uint32_t fresh_seed() {
+  const uint32_t hi = static_cast<uint32_t>(mrand());
+  return hi << 16 | static_cast<uint32_t>(mrand());
+}
+
+// The players' command bytes for this tick, from the key mapping. The menu
+// command wakes the cursors and clicks the button under the player's
+// cursor (the pause button); a press held since play resumed is kept from
+// the match until it is let go.
+void give_commands() {
+  uint8_t cmds[2];
+  for (int i = 0; i < 2; i++) {
+    uint8_t c = static_cast<uint8_t>(main_player_poll_cmds(i, CMD_POLL_HELD));
+    if (screen.resumed) screen.held_at_resume[i] = c & PRESS_BITS;
+    screen.held_at_resume[i] &= c;
+    if (c & CMD_MENU) {
+      main_cursors_disable(0);
+      main_cursor_navigate(i, CMD_ATTACK);
+    }
+    cmds[i] = static_cast<uint8_t>(c & ~screen.held_at_resume[i]);
+  }
+  screen.resumed = false;
+  game_set_commands(cmds[0], cmds[1]);
+}
+
+void enter() {
+  qor_set_quit_key(0);  // Escape opens the pause menu instead of quitting
+  if (game.game_started) {
+    screen.resumed = true;  // back from the pause menu
+  } else {
+    if (replay_active()) {
+      replay_start_match();
+    } else {
+      main_new_match();
+    }
+    // A fresh match: the mouse cursor stays hidden until the mouse moves.
+    main_set_pointer_activity(0);
+    game_start();
+  }
+  game_layout();
+}
+
+void update() {
+  if (main_update_with_buttons(3)) game_layout();
+  if (state_current() != &game_state) return;  // the pause button was clicked
+  if (keydown(K_ESC)) {
+    state_switch(paused_options_state());
+    return;
+  }
+  if (keydown(K_F5)) {  // the match afresh
+    game.game_started = 0;
+    enter();
+    return;
+  }
+  if (keyctrl() && keydown(K_Q)) {
+    game_leave();
+    return;
+  }
+  if (replay_active()) {
+    replay_give_commands();
+  } else {
+    give_commands();
+  }
+  main_match_tick(1);
+  trace_match_tick("match");
+  if (main_pointer_activity() > 0) main_set_pointer_activity(main_pointer_activity() - 1);
+  const bool skipped = game.end_countdown > 0 && game.end_countdown < END_SKIPPABLE_BELOW && main_check_start();
+  if (game_match_ended() || skipped) game_leave();
+}
+
+void render() { game_render_frame(); }
+
+}  // namespace
+
+StateDef game_state = {enter, update, render, nullptr};
+
+void game_set_exit_state(StateDef* state) { screen.exit_state = state; }
+
+void game_leave() {
+  match_sounds_stop_hum();
+  if (screen.exit_state) state_switch(screen.exit_state);
+}
+
+MatchRules main_match_rules() {
+  MatchRules r;
+  r.arena = settings[SET_ARENA];
+  r.seed = fresh_seed();
+  for (int i = 0; i < 2; i++) {
+    r.side[static_cast<std::size_t>(i)] = side_control_of_setting(settings[SET_P1_CPU + i]);
+    for (int second = 0; second < 2; second++) {
+      r.colour[static_cast<std::size_t>(i)][static_cast<std::size_t>(second)] =
+          static_cast<uint8_t>(game_player_colour_index(i, second));
+    }
+  }
+  return r;
+}
+
+void main_new_match() {
+  game_init(main_match_rules());
+  settings[SET_ARENA] = game.rules.arena;  // wrapped into 0..4
+}
+
+void main_match_tick(int active) {
+  // The cursors sleep during play; a held menu command keeps them awake.
+  if (active) main_cursors_disable(1);
+  if (main_slow_motion() && qor_ticks() % SLOW_MOTION_STEP != 0) return;
+  if (main_is_paused()) return;
+  game_update(active);
+  match_sounds_after_tick();
+  game_music_inputs();
+}
