@@ -14,6 +14,7 @@
 #include "game/app/settings.h"
 #include "game/audio/music.h"
 #include "game/match/colours.h"
+#include "game/match/rules.h"
 #include "game/world/arena_rules.h"
 #include "game/world/mapgen.h"
 #include "qor/input/input.h"
@@ -107,7 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_colours();
   check_window();
 
+  // The stored arena, as a match takes it into its rules and the builder
+  // defines it.
   const int32_t stored_arena = settings[SET_ARENA];
+  MatchRules rules;
+  rules.arena = stored_arena;
+  arena_set_field(ArenaField::arena, match_rules_sanitized(rules).arena);
   mapgen_init();
   const int32_t arena = arena_field(ArenaField::arena);
   fuzz_require(arena >= 0 && arena < MAPGEN_ARENA_COUNT);

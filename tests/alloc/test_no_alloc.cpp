@@ -18,6 +18,7 @@
 #include <iterator>
 #include <new>
 
+#include "game/audio/match_sounds.h"
 #include "game/audio/sounds.h"
 #include "game/match/game_state.h"
 #include "game/match/sim.h"
@@ -178,6 +179,8 @@ void after_tick(int tick, void* user) {
     return;
   }
   w.tick_allocations += take_count();  // the match update just played
+  match_sounds_after_tick();
+  w.tick_allocations += take_count();  // its sounds started
   const int frames = audio_render_mix(&w.render, w.buffer, AUDIO_RENDER_MAX_TICK_FRAMES);
   w.tick_allocations += take_count();
   counter.in_tick = false;

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "game/app/controllers.h"
+#include "game/match/match_hash.h"
+#include "game/match/sim.h"
+#include "qor/util/rnd.h"
 #include "menu_fixture.h"
 #include "game/audio/music.h"
 #include "game/fighters/thing.h"
@@ -12,8 +15,44 @@
 
 namespace {
 
+// What the scripted players of a match press: a function of the match tick.
+uint8_t scripted(int fighter) {
+  return sim_generated_command(3, fighter, static_cast<int>(game.game_ticks), fighter == 0 ? 1 : -1);
+}
+
 class MenuScreens : public MenuFixture {
  protected:
+  // A match started from the menus, played 600 ticks with a pause in the
+  // middle; with `meddle` the window changes size (F1), goes full screen
+  // (F11) and the pause menu's options change. Returns the match's hash.
+  static uint64_t paused_match(bool meddle) {
+    main_seed_matches(1234);
+    tap(K_B);
+    tap(K_B);
+    EXPECT_EQ(state_current(), &game_state);
+    game_set_command_source(scripted);
+    ticks(300);
+    // Each key takes a tick of the match; the plain run plays them too.
+    if (meddle) {
+      tap(K_F1);
+      tap(K_F11);
+    } else {
+      ticks(2);
+    }
+    tap(K_ESC);
+    EXPECT_EQ(state_current(), paused_options_state());
+    if (meddle) {
+      mouse_click(find("CPU2"));
+      mouse_click(find("Sound"));
+      settings[SET_P2_CPU] = CONTROLLER_HARD;
+    }
+    tap(K_ESC);
+    EXPECT_EQ(state_current(), &game_state);
+    ticks(300);
+    game_set_command_source(nullptr);
+    return game_state_hash();
+  }
+
   // Player 1's attack on START, then on LET'S FIGHT: the way into a match.
   static void start_match_with_keys() {
     tap(K_B);
@@ -42,6 +81,19 @@ TEST_F(MenuScreens, EscapeQuitsTheMainMenuAndGoesBackEverywhereElse) {
   state_switch(options_state());
   tap(K_ESC);
   EXPECT_EQ(state_current(), main_menu_state());
+}
+
+// A match keeps its rules: options changed and the window resized during
+// it change nothing of it (they take effect from the next match).
+TEST_F(MenuScreens, OptionsAndWindowChangedDuringAMatchLeaveItAlone) {
+  const uint64_t plain = paused_match(false);
+  state_switch(main_menu_state());
+  EXPECT_EQ(paused_match(true), plain);
+  EXPECT_NE(game_w, 240.0f) << "the window did change";
+  state_switch(main_menu_state());
+  tap(K_B);
+  tap(K_B);
+  EXPECT_EQ(game.rules.side[1], SideControl::hard) << "the next match takes the new setting";
 }
 
 TEST_F(MenuScreens, IntoTheMatchThePauseMenuAndBack) {

@@ -27,7 +27,7 @@ std::vector<uint8_t> read_commands(const char* name) {
 // is changed on purpose, run
 //   vintrelplus-sim --arena 0 --ticks 1800 --seed 7 --commands tests/game/data/replay_pirates.cmds
 // and put the new hash here; any other change of this value is a regression.
-constexpr uint64_t PIRATES_REPLAY_HASH = 0x304b762ea16e619bull;
+constexpr uint64_t PIRATES_REPLAY_HASH = 0x5a231592602216d7ull;
 
 TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
   const std::vector<uint8_t> commands = read_commands("replay_pirates.cmds");
@@ -45,7 +45,7 @@ TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
 // fighters kill: blades, throws and falls. Re-record it with
 //   vintrelplus-sim --arena 2 --ticks 2400 --seed 1 --record tests/game/data/replay_snipers_fight.cmds
 // when fights change on purpose, and put the new figures here.
-constexpr uint64_t SNIPERS_FIGHT_HASH = 0xf425d5016f8f93c5ull;
+constexpr uint64_t SNIPERS_FIGHT_HASH = 0x951150b55f742000ull;
 
 TEST(Replay, RecordedFightWithKillsOnBothSides) {
   const std::vector<uint8_t> commands = read_commands("replay_snipers_fight.cmds");

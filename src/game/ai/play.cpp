@@ -55,10 +55,6 @@ constexpr float HOP_LANDING = 40.0f;    // px of floor needed beyond the blocker
 constexpr uint32_t HOP_TICKS = 70;      // a run past the blocker is kept up this long
 constexpr uint32_t HOP_RETHINK = 60;    // ticks between choices to run past or fight
 
-struct Play {
-  AiSide side[2];
-};
-Play play;
 
 bool on_floor(const Thing* f) { return f->bumped & BUMP_FLOOR; }
 
@@ -246,6 +242,8 @@ uint8_t decide(AiSide* side, const AiSkill& skill, const Thing* f, const Thing* 
 
 }  // namespace
 
+AiMemory ai_memory;
+
 bool ai_fetch_sword(AiSide* side, const Thing* f, float search, uint8_t* cmds) {
   if (!f->unarmed) {
     side->fetch_sword = 0;
@@ -325,13 +323,13 @@ uint32_t ai_seed_mix(uint32_t a, uint32_t b) {
 
 void ai_play_reset(uint32_t seed) {
   for (int i = 0; i < 2; i++) {
-    play.side[i] = AiSide{};
-    play.side[i].rng = ai_seed_mix(seed, 0x5eed0u + static_cast<uint32_t>(i)) | 1u;
+    ai_memory.side[i] = AiSide{};
+    ai_memory.side[i].rng = ai_seed_mix(seed, 0x5eed0u + static_cast<uint32_t>(i)) | 1u;
   }
 }
 
 uint8_t ai_play_command(int fighter, const AiSkill& skill) {
-  AiSide& side = play.side[fighter & 1];
+  AiSide& side = ai_memory.side[fighter & 1];
   const Thing* f = game.player[fighter & 1];
   const Thing* o = game.player[(fighter + 1) & 1];
   ai_sight_record(&side.sight, f, o, game.game_ticks);

@@ -70,6 +70,13 @@ struct AiSide {
   float last_x = 0;          // the fighter's x then (a jump means it was put elsewhere)
 };
 
+// What the computer players remember between ticks, one side each: part of
+// the match (saved and restored with it).
+struct AiMemory {
+  AiSide side[2];
+};
+extern AiMemory ai_memory;
+
 // Random helpers on the side's own sequence.
 int ai_rand(AiSide* side, int lo, int hi);      // lo..hi inclusive
 bool ai_chance(AiSide* side, int per256);       // true per256 times in 256

@@ -4,6 +4,7 @@
 #include "game/app/match_screen.h"
 
 #include <cstdint>
+#include <ctime>
 
 #include "game/app/commands.h"
 #include "game/app/controllers.h"
@@ -39,6 +40,10 @@ struct MatchScreen {
   // among them): kept from the match until they are let go.
   uint8_t held_at_resume[2] = {0, 0};
   bool resumed = false;            // the first tick after the pause menu is still to come
+  // The seeds of new matches: a sequence of their own, so nothing a match
+  // or the arena behind the menus draws changes the next match's seed.
+  uint32_t seeds = 0;
+  bool seeded = false;             // seeds holds a state (else it is taken from the clock)
 };
 MatchScreen screen;
 
@@ -56,11 +61,11 @@ void game_layout() {
   main_cursors_reset_to(pause);
 }
 
-// A fresh seed for a new match, from the program's own generator (seeded
-// from the clock at start-up).
+// A fresh seed for a new match.
 uint32_t fresh_seed() {
-  const uint32_t hi = static_cast<uint32_t>(mrand());
-  return hi << 16 | static_cast<uint32_t>(mrand());
+  if (!screen.seeded) main_seed_matches(static_cast<uint32_t>(std::time(nullptr)) * 2654435761u ^ rnd_state());
+  const uint32_t hi = static_cast<uint32_t>(mrand_ex(&screen.seeds));
+  return hi << 16 | static_cast<uint32_t>(mrand_ex(&screen.seeds));
 }
 
 // The players' command bytes for this tick, from the key mapping. The menu
@@ -153,6 +158,11 @@ MatchRules main_match_rules() {
     }
   }
   return r;
+}
+
+void main_seed_matches(uint32_t seed) {
+  screen.seeds = seed;
+  screen.seeded = true;
 }
 
 void main_new_match() {

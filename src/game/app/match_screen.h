@@ -19,6 +19,9 @@ void game_leave();
 // selected arena, who plays each side, the fighters' colours, the standard
 // view and a fresh seed.
 MatchRules main_match_rules();
+// Where the seeds of new matches start (else from the clock when the first
+// is needed).
+void main_seed_matches(uint32_t seed);
 // Sets up a new match with main_match_rules() (not started).
 void main_new_match();
 

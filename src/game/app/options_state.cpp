@@ -98,9 +98,10 @@ int btn_tune_title(Button* b, ButtonEvent event) {
 
 // The computer level of fighter b->value ("CPU1 NORMAL", from the text
 // "CPU1"): a click steps to the next of GUARD, EASY, NORMAL and HARD, or back for the right mouse
-// button and a cursor's jump. A side the computer plays now plays at the
-// new level at once (over a match too); a player's side keeps it for when
-// the main menu hands the side to the computer.
+// button and a cursor's jump. A side the computer plays plays at the new
+// level from the next match (a match keeps the rules it started with, so a
+// recorded or shared match never changes under it); a player's side keeps
+// it for when the main menu hands the side to the computer.
 int btn_computer_level(Button* b, ButtonEvent event) {
   const int fighter = b->value;
   if (event == ButtonEvent::clicked) {

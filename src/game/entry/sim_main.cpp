@@ -16,7 +16,11 @@
 // did. --cpu0 / --cpu1 choose who plays fighter 0 / 1 instead of the
 // commands: "guard" (the computer guard), "easy", "normal" or "hard" (the
 // computer opponent) or "idle" (a fighter that does nothing); "human" (the
-// commands) is the default.
+// commands) is the default. --rollback-check K plays the match straight and
+// again with rewinds of up to K ticks (snapshot, play on, possibly with
+// other commands, restore, play again), compares the state after every
+// tick and prints "rollback: ok <n> rewinds", or the first tick and part
+// that differ and exits with 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,7 @@
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/invariants.h"
+#include "game/match/rollback_check.h"
 #include "game/match/sim.h"
 #include "qor/platform/wrapper.h"
 #include "qor/audio/offline_render.h"
@@ -131,7 +136,8 @@ bool read_file(const char* path, std::vector<uint8_t>* out) {
 int usage() {
   std::fprintf(stderr,
                "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]"
-               " [--record FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]\n"
+               " [--record FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]"
+               " [--rollback-check K]\n"
                "NAME: human, idle, guard, easy, normal or hard\n");
   return 2;
 }
@@ -144,6 +150,7 @@ int main(int argc, char** argv) {
   const char* commands_path = nullptr;
   const char* record_path = nullptr;
   const char* wav_path = nullptr;
+  int rollback = 0;
   for (int i = 1; i < argc; i++) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     long long v = 0;
@@ -167,6 +174,8 @@ int main(int argc, char** argv) {
       record_path = value;
     } else if (std::strcmp(argv[i], "--cpu0") == 0 && parse_side(value, 0, &config)) {
     } else if (std::strcmp(argv[i], "--cpu1") == 0 && parse_side(value, 1, &config)) {
+    } else if (std::strcmp(argv[i], "--rollback-check") == 0 && parse_int(value, 1, 600, &v)) {
+      rollback = static_cast<int>(v);
     } else if (std::strcmp(argv[i], "--wav") == 0 && value) {
       wav_path = value;
     } else {
@@ -206,6 +215,17 @@ int main(int argc, char** argv) {
   if (hooks.wav || hooks.check) {
     config.after_tick = after_tick;
     config.user = &hooks;
+  }
+  if (rollback > 0) {
+    const RollbackReport r = sim_rollback_check(config, rollback, config.seed);
+    if (!r.ok) {
+      std::printf("rollback: differs at tick %d in %s after %d rewinds\n", r.first_tick,
+                  hash_part_name(r.part), r.rewinds);
+      return 1;
+    }
+    std::printf("rollback: ok %d rewinds (%d after other commands) in %d ticks\n", r.rewinds, r.branches,
+                r.ticks);
+    return 0;
   }
   match_invariants_reset();
   const auto start = std::chrono::steady_clock::now();

@@ -24,14 +24,6 @@ constexpr std::array<Rgba, PLAYER_COLOUR_COUNT> PLAYER_COLOURS_INITIAL = {{
     {0.6f, 0.6f, 0.6f, 1},  // animated; rewritten every match tick
 }};
 
-struct ColourModule {
-  // The fourteen fighter colours; entry 13 animates.
-  std::array<Rgba, PLAYER_COLOUR_COUNT> player_colours = PLAYER_COLOURS_INITIAL;
-  // Main index of fighter 0 and 1, then second index of fighter 0 and 1;
-  // each 0..13.
-  int player_clr_index[4] = {0, 1, 3, 4};
-};
-ColourModule cm;
 
 int mod2(int f) { return ((f % 2) + 2) % 2; }
 
@@ -65,6 +57,8 @@ void set_tint_scaled(float k, Rgb c) { turtle_set_rgba(k * c.r, k * c.g, k * c.b
 
 }  // namespace
 
+PlayerColours player_colours = {PLAYER_COLOURS_INITIAL, {0, 1, 3, 4}};
+
 Rgb game_fg_colour1() { return dimmed_until_started(palette_colour(PaletteColour::colour1)); }
 Rgb game_fg_colour2() { return dimmed_until_started(palette_colour(PaletteColour::colour2)); }
 Rgb game_bg_colour() { return palette_colour(PaletteColour::colourbg); }
@@ -92,21 +86,21 @@ void colours_set(const Palette& palette) {
 }
 
 Rgba game_player_colour(int fighter, int second) {
-  const int main_index = cm.player_clr_index[slot_of(fighter, 0)];
-  if (!second) return cm.player_colours[main_index];
-  const int second_index = cm.player_clr_index[slot_of(fighter, 1)];
-  Rgba c = cm.player_colours[second_index];
+  const int main_index = player_colours.index[slot_of(fighter, 0)];
+  if (!second) return player_colours.table[main_index];
+  const int second_index = player_colours.index[slot_of(fighter, 1)];
+  Rgba c = player_colours.table[second_index];
   if (main_index != second_index) return c;
   if (second_index == PLAYER_COLOUR_ANIMATED) return Rgba{c.g, c.b, c.r, c.a};
   return Rgba{c.r * SAME_COLOUR_DIM, c.g * SAME_COLOUR_DIM, c.b * SAME_COLOUR_DIM, c.a};
 }
 
 int game_player_colour_index(int fighter, int second) {
-  return cm.player_clr_index[slot_of(fighter, second)];
+  return player_colours.index[slot_of(fighter, second)];
 }
 
 void game_set_player_colour_index(int fighter, int second, int value) {
-  cm.player_clr_index[slot_of(fighter, second)] = wrap_index(value);
+  player_colours.index[slot_of(fighter, second)] = wrap_index(value);
 }
 
 void game_inc_player_colour(int fighter, int second) { game_inc_player_colour_ex(fighter, second, 1); }
@@ -115,7 +109,7 @@ void game_inc_player_colour_ex(int fighter, int second, int step) {
   const int s = step > 0 ? 1 : (step < 0 ? -1 : 0);
   const int me = mod2(fighter);
   const int other = mod2(fighter + s);  // me again when s is 0
-  int* idx = cm.player_clr_index;
+  int* idx = player_colours.index;
   int& slot = idx[slot_of(me, second)];
   const int old = slot;
   slot = wrap_index(old + s);
@@ -128,7 +122,7 @@ void game_inc_player_colour_ex(int fighter, int second, int step) {
 
 void game_update_animated_colour(unsigned ticks) {
   const double a = 5.0 * ticks;
-  Rgba& c = cm.player_colours[PLAYER_COLOUR_ANIMATED];
+  Rgba& c = player_colours.table[PLAYER_COLOUR_ANIMATED];
   c.r = 0.6f + 0.4f * sine_deg(a);
   c.g = 0.6f + 0.4f * sine_deg(a + 120.0);
   c.b = 0.6f + 0.4f * sine_deg(a + 240.0);

@@ -3,11 +3,23 @@
 // derived from them.
 #pragma once
 
+#include <array>
+
 #include "game/world/palette.h"
 
 constexpr int PLAYER_COLOUR_COUNT = 14;
 constexpr int PLAYER_COLOUR_ANIMATED = 13;
 constexpr int PALETTE_BLEND_TICKS = 30;
+
+// The fighters' colours: part of the match (saved and restored with it).
+struct PlayerColours {
+  // The fourteen fighter colours; entry 13 animates.
+  std::array<Rgba, PLAYER_COLOUR_COUNT> table;
+  // Main index of fighter 0 and 1, then second index of fighter 0 and 1;
+  // each 0..13.
+  int index[4];
+};
+extern PlayerColours player_colours;
 
 Rgb game_fg_colour1();
 Rgb game_fg_colour2();

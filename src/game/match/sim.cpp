@@ -19,6 +19,8 @@ struct Sim {
   int played = 0;  // match updates of the last run
   const SimConfig* config = nullptr;
   int tick = 0;
+  bool branch = false;          // commands come from branch_state instead (not recorded)
+  uint32_t branch_state = 0;
 };
 Sim sim;
 
@@ -34,6 +36,7 @@ int direction_to_opponent(int fighter) {
 
 uint8_t command_for(int fighter) {
   const SimConfig& c = *sim.config;
+  if (sim.branch) return static_cast<uint8_t>(mrand_ex(&sim.branch_state) & 0x3f);
   uint8_t cmds = 0;
   if (c.idle[fighter & 1]) {
     cmds = 0;
@@ -139,7 +142,13 @@ void sim_step() {
   game_update(1);
 }
 
+void sim_branch(bool on, uint32_t seed) {
+  sim.branch = on;
+  sim.branch_state = seed;
+}
+
 void sim_finish() {
+  sim.branch = false;
   game_set_command_source(nullptr);
   sim.config = nullptr;
 }

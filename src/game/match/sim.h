@@ -55,6 +55,10 @@ uint64_t sim_run(const SimConfig& config);
 void sim_start(const SimConfig& config);
 void sim_step();
 void sim_finish();
+// From now on (on) the human sides play random command bytes from `seed`
+// instead of the configured ones, which are not recorded: a branch of the
+// match that a rollback then undoes.
+void sim_branch(bool on, uint32_t seed);
 // Match updates the last sim_run played.
 int sim_ticks_played();
 // The command generator: a byte for fighter f at tick t from the seed,

@@ -80,6 +80,7 @@ void map_set_view(int view_w, int view_h) {
 }
 
 int map_view_w() { return m.map.view_w; }
+TileCell* map_cells() { return m.map.cells; }
 int map_view_h() { return m.map.view_h; }
 
 int map_tiles_w() { return m.map.width; }

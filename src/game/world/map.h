@@ -32,6 +32,9 @@ int map_pixels_h();
 int tile_w();
 int tile_h();
 int map_sheet_id();
+// The whole grid, row-major (map_tiles_w() x map_tiles_h() cells), for the
+// match's snapshot; null before a map exists.
+TileCell* map_cells();
 // Bounds-checked cell access; null outside the grid (and for non-finite input).
 TileCell* map_tile(int tx, int ty);
 TileCell* map_set_tile(int tx, int ty, int kind);
