@@ -13,50 +13,49 @@
 #include "game/fighters/thing.h"
 #include "game/match/game_state.h"
 #include "game/match/sim.h"
+#include "game/replay/replay_file.h"
+#include "game/replay/replay_sim.h"
 #include "game/world/map.h"
 
 namespace {
 
-std::vector<uint8_t> read_commands(const char* name) {
+std::string data_path(const char* name) {
   const char* root = std::getenv("VINTREL_SOURCE_DIR");
-  std::ifstream in(std::string(root ? root : ".") + "/tests/game/data/" + name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return std::string(root ? root : ".") + "/tests/game/data/" + name;
 }
 
-// A recorded 30-second game in PIRATES (seed 7). When the game's behaviour
-// is changed on purpose, run
-//   vintrelplus-sim --arena 0 --ticks 1800 --seed 7 --commands tests/game/data/replay_pirates.cmds
-// and put the new hash here; any other change of this value is a regression.
-constexpr uint64_t PIRATES_REPLAY_HASH = 0x5a231592602216d7ull;
+// Recorded games kept as replay files, each played from its own rules and
+// commands to the state it was recorded with. When the game's play is
+// changed on purpose they are refused as "recorded by a version that plays
+// differently"; re-record them with
+//   vintrelplus-sim --arena 0 --ticks 1800 --seed 7
+//       --commands tests/game/data/replay_pirates.vrp --save-replay tests/game/data/replay_pirates.vrp
+//   vintrelplus-sim --arena 2 --ticks 2400 --seed 1
+//       --commands tests/game/data/replay_snipers_fight.vrp --save-replay tests/game/data/replay_snipers_fight.vrp
+// (PLAY_RULES_VERSION is raised with such a change when the fingerprint does
+// not see it.)
+struct Recorded {
+  const char* file;
+  int arena;
+  uint32_t seed;
+  uint32_t ticks;
+};
+constexpr Recorded RECORDED[] = {
+    {"replay_pirates.vrp", 0, 7, 1800},          // a 30-second game in PIRATES
+    {"replay_snipers_fight.vrp", 2, 1, 2400},    // a fight in SPIKE SNIPERS with kills on both sides
+};
 
-TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
-  const std::vector<uint8_t> commands = read_commands("replay_pirates.cmds");
-  ASSERT_EQ(commands.size(), 3600u);
-  SimConfig config;
-  config.arena = 0;
-  config.ticks = 1800;
-  config.seed = 7;
-  config.commands = commands.data();
-  config.command_bytes = commands.size();
-  EXPECT_EQ(sim_run(config), PIRATES_REPLAY_HASH);
-}
-
-// A recorded 40-second fight in SPIKE SNIPERS (seed 1) in which both
-// fighters kill: blades, throws and falls. Re-record it with
-//   vintrelplus-sim --arena 2 --ticks 2400 --seed 1 --record tests/game/data/replay_snipers_fight.cmds
-// when fights change on purpose, and put the new figures here.
-constexpr uint64_t SNIPERS_FIGHT_HASH = 0x951150b55f742000ull;
-
-TEST(Replay, RecordedFightWithKillsOnBothSides) {
-  const std::vector<uint8_t> commands = read_commands("replay_snipers_fight.cmds");
-  ASSERT_EQ(commands.size(), 4800u);
-  SimConfig config;
-  config.arena = 2;
-  config.ticks = 2400;
-  config.seed = 1;
-  config.commands = commands.data();
-  config.command_bytes = commands.size();
-  EXPECT_EQ(sim_run(config), SNIPERS_FIGHT_HASH);
+TEST(Replay, RecordedGamesStillPlayToTheirRecordedState) {
+  for (const Recorded& r : RECORDED) {
+    ReplayHeader h;
+    std::vector<uint8_t> commands;
+    ASSERT_EQ(replay_read_file(data_path(r.file).c_str(), &h, &commands), ReplayError::none) << r.file;
+    EXPECT_EQ(h.rules.arena, r.arena);
+    EXPECT_EQ(h.rules.seed, r.seed);
+    EXPECT_EQ(h.ticks, r.ticks);
+    EXPECT_EQ(replay_play_headless(h, commands), h.final_hash) << r.file;
+  }
+  // The fight kills on both sides: blades, throws and falls.
   EXPECT_EQ(game.stats.deaths[0], 4);
   EXPECT_EQ(game.stats.deaths[1], 3);
   EXPECT_EQ(game.stats.kills[0], 3);

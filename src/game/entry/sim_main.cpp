@@ -2,14 +2,19 @@
 // final state and the speed.
 //
 //   vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]
-//                   [--record FILE] [--wav FILE] [--until-end] [--check]
-//                   [--cpu0 NAME] [--cpu1 NAME]
+//                   [--save-replay FILE] [--wav FILE] [--until-end] [--check]
+//                   [--cpu0 NAME] [--cpu1 NAME] [--rollback-check K]
+//   vintrelplus-sim --replay FILE
 //
-// --commands replays a recorded stream (2 bytes a tick: fighter 0, fighter
-// 1); "--commands advance" lets both fighters play to win; without it (or
-// with "--commands random") both are driven by a generator seeded by
-// --seed. --until-end stops when the match is over and reports the winner.
-// --record writes the stream that was sent. --wav writes every sound the
+// --commands plays the command streams of a replay file (its rules are not
+// used: the options give them); "--commands advance" lets both fighters
+// play to win; without it (or with "--commands random") both are driven by
+// a generator seeded by --seed. --until-end stops when the match is over
+// and reports the winner. --save-replay (or --record) writes the match as a
+// replay file. --replay plays a replay file with its own rules and
+// commands and says whether it ends in the state it was recorded with:
+// "verified: yes" (exit 0), "verified: no" (exit 1), or why it cannot be
+// read (exit 2). --wav writes every sound the
 // match makes (16-bit stereo at 22050 Hz), mixed as the audio callback
 // would mix it with one callback per tick. --check tests the state's
 // invariants after every tick, reports what broke and exits with 3 if any
@@ -33,7 +38,12 @@
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/match/invariants.h"
+#include "game/match/match_hash.h"
 #include "game/match/rollback_check.h"
+#include "game/match/play_identity.h"
+#include "game/replay/replay_file.h"
+#include "game/replay/replay_sim.h"
+#include "qor/files/file.h"
 #include "game/match/sim.h"
 #include "qor/platform/wrapper.h"
 #include "qor/audio/offline_render.h"
@@ -122,15 +132,63 @@ bool parse_int(const char* text, long long lo, long long hi, long long* out) {
   return true;
 }
 
-bool read_file(const char* path, std::vector<uint8_t>* out) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  uint8_t buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->insert(out->end(), buffer, buffer + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+// The commands of a replay file, for --commands: its streams, whatever
+// build recorded it. Says why on stderr when it cannot.
+bool read_commands(const char* path, std::vector<uint8_t>* out) {
+  std::FILE* f = std::fopen(path, "rb");
+  ReplayError e = ReplayError::unreadable;
+  if (f) {
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    e = failed ? ReplayError::unreadable : replay_decode(bytes.data(), bytes.size(), nullptr, out);
+  }
+  if (e == ReplayError::none) return true;
+  char sentence[512];
+  replay_error_sentence(e, path, sentence, sizeof sentence);
+  std::fprintf(stderr, "vintrelplus-sim: %s\n", sentence);
+  return false;
+}
+
+// The replay of the match just played: its rules, the commands sent, how it
+// ended. 1 on success.
+bool save_replay(const char* path, const SimConfig& config, const std::vector<uint8_t>& sent, int ticks,
+                 uint64_t hash) {
+  ReplayHeader h = replay_header_now(sim_rules(config));
+  h.ticks = static_cast<uint32_t>(ticks);
+  h.final_hash = hash;
+  h.winner = static_cast<int8_t>(game_match_ended() ? game.stats.winner : -1);
+  h.flags = game_match_ended() ? REPLAY_FINISHED : 0;
+  std::vector<uint8_t> bytes(replay_encoded_size(sent.data(), h.ticks));
+  const std::size_t n = replay_encode(h, sent.data(), h.ticks, bytes.data(), bytes.size());
+  return n > 0 && file_write_atomic(path, bytes.data(), n) == 1;
+}
+
+// --replay: the file's match, played from its own rules and commands.
+int verify_replay(const char* path) {
+  ReplayHeader h;
+  std::vector<uint8_t> commands;
+  const ReplayError e = replay_read_file(path, &h, &commands);
+  if (e != ReplayError::none) {
+    char sentence[512];
+    replay_error_sentence(e, path, sentence, sizeof sentence);
+    std::fprintf(stderr, "vintrelplus-sim: %s\n", sentence);
+    return 2;
+  }
+  const uint64_t hash = replay_play_headless(h, commands);
+  const bool verified = hash == h.final_hash;
+  std::printf("hash: %016llx\n", static_cast<unsigned long long>(hash));
+  if (game_match_ended() && game.stats.winner >= 0) {
+    std::printf("winner: %d\n", game.stats.winner);
+  } else {
+    std::printf("winner: none\n");
+  }
+  std::printf("ticks: %d\n", sim_ticks_played());
+  std::printf("verified: %s\n", verified ? "yes" : "no");
+  return verified ? 0 : 1;
 }
 
 int usage() {
@@ -138,6 +196,7 @@ int usage() {
                "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]"
                " [--record FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]"
                " [--rollback-check K]\n"
+               "       vintrelplus-sim --replay FILE\n"
                "NAME: human, idle, guard, easy, normal or hard\n");
   return 2;
 }
@@ -149,6 +208,7 @@ int main(int argc, char** argv) {
   static AfterTick hooks;
   const char* commands_path = nullptr;
   const char* record_path = nullptr;
+  const char* replay_path = nullptr;
   const char* wav_path = nullptr;
   int rollback = 0;
   for (int i = 1; i < argc; i++) {
@@ -170,8 +230,10 @@ int main(int argc, char** argv) {
       config.seed = static_cast<uint32_t>(v);
     } else if (std::strcmp(argv[i], "--commands") == 0 && value) {
       commands_path = value;
-    } else if (std::strcmp(argv[i], "--record") == 0 && value) {
+    } else if ((std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--save-replay") == 0) && value) {
       record_path = value;
+    } else if (std::strcmp(argv[i], "--replay") == 0 && value) {
+      replay_path = value;
     } else if (std::strcmp(argv[i], "--cpu0") == 0 && parse_side(value, 0, &config)) {
     } else if (std::strcmp(argv[i], "--cpu1") == 0 && parse_side(value, 1, &config)) {
     } else if (std::strcmp(argv[i], "--rollback-check") == 0 && parse_int(value, 1, 600, &v)) {
@@ -189,10 +251,7 @@ int main(int argc, char** argv) {
   } else if (commands_path && std::strcmp(commands_path, "random") == 0) {
     // the generator, as without --commands
   } else if (commands_path) {
-    if (!read_file(commands_path, &commands)) {
-      std::fprintf(stderr, "vintrelplus-sim: cannot read %s\n", commands_path);
-      return 1;
-    }
+    if (!read_commands(commands_path, &commands)) return 2;
     config.commands = commands.data();
     config.command_bytes = commands.size();
   }
@@ -204,6 +263,9 @@ int main(int argc, char** argv) {
   // The art (fighters' hit boxes) is read from data/ beside the program.
   wrapper_file_program_dir_from_system();
   if (!sim_prepare_art()) return 1;
+  if (replay_path) return verify_replay(replay_path);
+  // What this build plays like, worked out before the match is set up.
+  if (record_path) play_fingerprint();
   static WavOut wav;
   if (wav_path) {
     if (!start_sound(&wav, wav_path, config.seed)) {
@@ -232,12 +294,9 @@ int main(int argc, char** argv) {
   const uint64_t hash = sim_run(config);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (record_path) {
-    FILE* f = std::fopen(record_path, "wb");
-    if (!f || std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fclose(f) != 0) {
-      std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", record_path);
-      return 1;
-    }
+  if (record_path && !save_replay(record_path, config, record, sim_ticks_played(), hash)) {
+    std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", record_path);
+    return 1;
   }
   if (wav_path && wav_writer_close(&wav.writer) < 0) {
     std::fprintf(stderr, "vintrelplus-sim: cannot write %s\n", wav_path);

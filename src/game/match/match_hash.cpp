@@ -288,11 +288,15 @@ uint64_t random_part() {
   return h.h;
 }
 
-// What a computer player remembers that decides its next choices: its
-// generator, its plan and its timings.
+// What a computer player of the match remembers that decides its next
+// choices: its generator, its plan and its timings. (A side the match does
+// not play by itself gets its commands from outside, whatever made them.)
 uint64_t ai_part() {
   Hasher h;
-  for (const AiSide& s : ai_memory.side) {
+  for (int i = 0; i < 2; i++) {
+    const SideControl control = game.rules.side[static_cast<std::size_t>(i)];
+    if (control != SideControl::easy && control != SideControl::normal && control != SideControl::hard) continue;
+    const AiSide& s = ai_memory.side[i];
     h.add(s.rng);
     h.add(s.target_col);
     h.add(s.target_row);

@@ -109,6 +109,7 @@ MatchRules sim_rules(const SimConfig& config) {
   rules.skip_countdown = config.skip_countdown ? 1 : 0;
   rules.view_w = static_cast<int16_t>(config.view_w);
   rules.view_h = static_cast<int16_t>(config.view_h);
+  rules.colour = config.colour;
   for (std::size_t i = 0; i < 2; i++) {
     SideControl side = side_control_of_setting(config.computer[i]);
     if (!config.advance) {

@@ -2,6 +2,7 @@
 // both fighters' command bytes in; a state hash out.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +36,7 @@ struct SimConfig {
   bool skip_countdown = false;       // play starts at tick 0 (no start countdown)
   int view_w = MATCH_VIEW_W;         // the view the match is played in, world pixels
   int view_h = MATCH_VIEW_H;
+  std::array<std::array<uint8_t, 2>, 2> colour = MatchRules{}.colour;  // the fighters' colour indices
   // Optional: called after every match update with the tick just played,
   // for checks of the state between ticks.
   void (*after_tick)(int tick, void* user) = nullptr;
