@@ -27,12 +27,7 @@ class HazardTest : public FighterArena {
     particles_init();
   }
 
-  // One match tick as the main loop runs it: the framework counts the tick,
-  // then the match updates.
-  static void step() {
-    qor_count_tick();
-    game_update(1);
-  }
+  static void step() { tick(); }
   static void steps(int n) {
     for (int i = 0; i < n; i++) step();
   }

@@ -33,6 +33,9 @@ class MatchSetup : public ::testing::Test {
     settings_set_defaults();
     arena_set_field(ArenaField::arena, 0);
     wrapper_set_graphics(960, 640, 0, 0);
+    // A finished match here leaves to no state (an earlier test may have
+    // named the menus, whose entry starts a new match).
+    game_set_exit_state(nullptr);
   }
 };
 
