@@ -93,6 +93,55 @@ TEST_F(KillRespawnTest, AKillFreezesEveryThingForSixTicks) {
   EXPECT_EQ(b->dead, dead - 1);
 }
 
+// A kill is handled once, also when the victim is in its own hit-stop (a
+// blow it just dealt stops it for a tick or two): one stop of 6 ticks for
+// the match, 12 when both fighters die in the same tick; one death each.
+TEST_F(KillRespawnTest, AKillIsHandledOnce) {
+  struct Case {
+    const char* name;
+    void (*arrange)(Thing* a, Thing* b);
+    int frozen_ticks;
+    bool both_die;
+  };
+  const Case cases[] = {
+      {"victim in its own hit-stop",
+       [](Thing*, Thing* b) {
+         b->health = 0;
+         b->freeze = 3;
+       },
+       6, false},
+      {"two kicks that kill each other",
+       [](Thing* a, Thing* b) {
+         for (Thing* f : {a, b}) {
+           f->unarmed = 1;
+           f->health = 25;
+           anim_switch_ex(f, player_anim_stance, 1);
+         }
+         FighterArena::stand(a, ROOM_LEFT + 200.0f);
+         FighterArena::stand(b, ROOM_LEFT + 214.0f);
+         a->facing = 1;
+         b->facing = -1;
+         anim_switch_ex(a, player_anim_kick, 1);
+         anim_switch_ex(b, player_anim_kick, 1);
+       },
+       12, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    a->room = b->room = MIDDLE;  // both in the fight's room
+    c.arrange(a, b);
+    int frozen = 0;
+    for (int t = 0; t < 60; t++) {
+      tick();
+      frozen += game.freeze != 0;
+    }
+    EXPECT_EQ(frozen, c.frozen_ticks) << c.name;
+    EXPECT_EQ(game.stats.deaths[1], 1) << c.name;
+    EXPECT_EQ(game.stats.deaths[0], c.both_die ? 1 : 0) << c.name;
+    EXPECT_EQ(b->freeze, 0) << c.name;
+  }
+}
+
 // The leader walks out of the room: the fight follows it, the loser comes
 // back in front of it in the new room, and the leader heals (or, in an iron
 // arena, is brought to an even footing and loses the lead).

@@ -338,9 +338,12 @@ void fighter_passes() {
     if (!f || f->kind != ThingKind::fighter) continue;
     if (f->events_new & EV_KILLED) {
       // A kill stops the whole match for a moment (the hit-stop), not the
-      // corpse: its event words must still shift so it dies only once.
+      // corpse. It is handled once: a fighter in its own hit-stop keeps its
+      // new events past this tick (the shift below waits), so the kill is
+      // taken out of them here.
       game.freeze += KILL_FREEZE_TICKS;
       player_die(f);
+      if (f->freeze != 0) f->events_new &= ~EV_KILLED;
     }
     if (f->dead == 0 && !f->ghost) player_body_contact(f);
     check_hits(f);
