@@ -381,6 +381,46 @@ TEST_F(CombatTest, EarlyLandingMakesAHopKick) {
   EXPECT_TRUE(restarted);
 }
 
+// The running kick (38 ticks) and the hop kick a flying kick turns into
+// (33) start with the foot drawn in: on their first tick nothing is live and
+// the foot is not out; from the next tick on it is.
+TEST_F(CombatTest, RunningAndHopKicksAreNotLiveOnTheirFirstTick) {
+  constexpr int FOOT_BACK = 37, FOOT_OUT = 38;
+  for (const bool hop : {false, true}) {
+    SetUp();
+    a->unarmed = 1;
+    anim_switch_ex(a, player_anim_stance, 1);
+    int duration;
+    if (hop) {
+      // A flying kick landing at once.
+      hover(a, ROOM_LEFT + 200.0f, FLOOR_Y - 1.0f, player_anim_stance, 1);
+      a->vy = 1.0f;
+      anim_switch_ex(a, player_anim_kick, 1);
+      ASSERT_EQ(a->frame, 18u);
+      tick_until([&] { return a->frame == 60u || a->state_fn != player_anim_kick; }, 10);
+      duration = 33;
+    } else {
+      command(a, CMD_RIGHT);
+      tick_until([&] { return a->state_fn == player_anim_run && a->count > 8; }, 30);
+      ASSERT_EQ(a->state_fn, player_anim_run);
+      command(a, CMD_RIGHT | CMD_ATTACK);
+      tick_until([&] { return a->state_fn == player_anim_kick; }, 3);
+      duration = 38;
+    }
+    const char* name = hop ? "hop kick" : "running kick";
+    ASSERT_EQ(a->state_fn, player_anim_kick) << name;
+    ASSERT_EQ(a->frame, 60u) << name;
+    EXPECT_EQ(a->cooldown, duration) << name;
+    EXPECT_EQ(static_cast<int>(a->frame2), FOOT_BACK) << name << ": the foot is not out on the first tick";
+    if (!hop) {
+      EXPECT_FALSE(a->action & ACT_BLOW_LIVE) << name;
+    }
+    tick();
+    EXPECT_EQ(static_cast<int>(a->frame2), FOOT_OUT) << name;
+    EXPECT_TRUE(a->action & ACT_BLOW_LIVE) << name;
+  }
+}
+
 // A stab blocked before its 16th tick pulls back a quarter of a clean one.
 TEST_F(CombatTest, BlockedStabPullsBackAQuarter) {
   float pull[2];
