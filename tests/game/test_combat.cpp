@@ -7,6 +7,7 @@
 #include "fighter_fixture.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/sword.h"
+#include "game/match/colours.h"
 #include "game/match/game.h"
 
 namespace {
@@ -223,40 +224,96 @@ TEST_F(CombatTest, RespawnProtection) {
   EXPECT_EQ(b->dead, 0) << "the stab passed while b was protected";
 }
 
-// Disarming: nothing happens to an unarmed target; a disarmed sword flies
-// off spinning and is harmless for 120 ticks.
+// Disarming for real: an unarmed fighter kicks an armed one from behind and
+// knocks its sword away. The sword flies off spinning in the colour of the
+// sword (not of the fighter who held it: this one holds its opponent's); a
+// target without a sword loses nothing.
 TEST_F(CombatTest, Disarm) {
   b->unarmed = 1;
   EXPECT_EQ(try_disarm_sword(a, b), nullptr);
   EXPECT_EQ(swords_loose(), 0);
+
+  a->unarmed = 1;
   b->unarmed = 0;
-  Thing* s = try_disarm_sword(a, b);
+  b->sword_colour = 0;  // it picked up a's sword
+  b->colour = game_player_colour(1, 0);
+  ASSERT_FALSE(b->colour.r == game_player_colour(0, 0).r && b->colour.g == game_player_colour(0, 0).g &&
+               b->colour.b == game_player_colour(0, 0).b)
+      << "the two fighters' colours differ";
+  face_off(ROOM_LEFT + 200.0f, 14.0f);
+  b->facing = 1;  // its back to the kicker
+  anim_switch_ex(a, player_anim_stance, 1);
+  anim_switch_ex(b, player_anim_stance, 1);
+  anim_switch_ex(a, player_anim_kick, 1);
+  tick_until([&] { return b->unarmed != 0; }, 30);
+  ASSERT_EQ(b->unarmed, 1) << "the kick knocked the sword away";
+  EXPECT_EQ(b->health, 50) << "a kick from behind";
+  Thing* s = first_sword();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(b->unarmed, 1);
-  EXPECT_EQ(s->cooldown, DISARMED_HARMLESS_TICKS);
-  EXPECT_EQ(s->stage, 1);
-  EXPECT_TRUE(a->events & EV_DISARMED) << "the disarmer is stunned too, once its hit-stop ends";
+  EXPECT_EQ(s->stage, 1) << "spinning";
+  EXPECT_EQ(s->owner, 1);
+  EXPECT_EQ(s->sword_colour, 0);
+  const Rgba sword = game_player_colour(0, 0);
+  EXPECT_FLOAT_EQ(s->colour.r, sword.r);
+  EXPECT_FLOAT_EQ(s->colour.g, sword.g);
+  EXPECT_FLOAT_EQ(s->colour.b, sword.b);
+  EXPECT_FLOAT_EQ(s->colour.a, 1.0f);
 }
 
-// How long a loose sword is harmless: dropped 15, flung 120, thrown none.
+// How long a loose sword is harmless: dropped 15 ticks, flung from a corpse
+// or knocked out of a hand 120, thrown none. While harmless it flies through
+// a fighter and leaves it whole; once its time is over it kills.
 TEST_F(CombatTest, LooseSwordsHarmlessFor) {
   struct Case {
     const char* name;
-    Thing* (*make)(Thing* f);
-    int cooldown;
+    Thing* (*make)(Thing* a, Thing* b);
+    int harmless;
   };
   const Case cases[] = {
-      {"dropped", [](Thing* f) { return try_drop_sword(f) ? CombatTest::first_sword() : nullptr; },
-       DROPPED_HARMLESS_TICKS},
-      {"flung", [](Thing* f) { return sword_fling(f); }, FLUNG_HARMLESS_TICKS},
-      {"thrown", [](Thing* f) { return sword_release_throw(f); }, 0},
+      {"dropped", [](Thing* a, Thing*) { return try_drop_sword(a) ? CombatTest::first_sword() : nullptr; },
+       15},
+      {"flung", [](Thing* a, Thing*) { return sword_fling(a); }, 120},
+      {"knocked away", [](Thing* a, Thing* b) { return try_disarm_sword(a, b); }, 120},
+      {"thrown", [](Thing* a, Thing*) { return sword_release_throw(a); }, 0},
   };
   for (const Case& c : cases) {
     SetUp();
-    Thing* s = c.make(a);
+    Thing* s = c.make(a, b);
     ASSERT_NE(s, nullptr) << c.name;
-    EXPECT_EQ(a->unarmed, 1) << c.name;
-    EXPECT_EQ(s->cooldown, c.cooldown) << c.name;
+    b->unarmed = 1;
+    anim_switch_ex(b, player_anim_stance, 1);
+    // Level through b's body, from its right to its left.
+    auto launch = [&] {
+      s->x = s->old_x = b->x + 12.0f;
+      s->y = s->old_y = b->y - 8.0f;
+      s->vx = -2.0f;
+      s->vy = 0.0f;
+      s->no_gravity = 1;
+    };
+    auto park = [&] {
+      s->x = s->old_x = b->x - 150.0f;
+      s->y = s->old_y = 60.0f;
+      s->vx = s->vy = 0.0f;
+    };
+    int played = 0;
+    if (c.harmless > 0) {
+      launch();
+      ticks(12);
+      played += 12;
+      EXPECT_LT(s->x, b->x - 8.0f) << c.name << ": it went through";
+      EXPECT_EQ(b->dead, 0) << c.name;
+      EXPECT_EQ(b->health, 100) << c.name << ": unharmed";
+      park();
+      while (s->cooldown > 0 && played < 200) {
+        tick();
+        played++;
+      }
+    }
+    EXPECT_EQ(played, c.harmless) << c.name << ": harmless for";
+    launch();
+    tick_until([&] { return b->dead != 0; }, 12);
+    EXPECT_NE(b->dead, 0) << c.name << ": it kills once its time is over";
+    EXPECT_LE(b->health, 0) << c.name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/sword.h"
+#include "game/match/colours.h"
 #include "game/match/game_state.h"
 #include "game/match/win_condition.h"
 #include "game/render/game_particles.h"
@@ -294,7 +295,9 @@ Thing* try_disarm_sword(Thing* attacker, Thing* target) {
   s->arm = static_cast<float>(rnd(-5, 5) * 10);
   const float speed = std::sqrt(s->vx * s->vx + s->vy * s->vy);
   s->arm_target = rndsign() * frnd(5.0f, 10.0f) * speed;
-  s->colour = target->colour;
+  // In the colour of the sword, like every loose sword (the fighter may
+  // hold its opponent's, and its body may be fading).
+  s->colour = game_player_colour(target->sword_colour, 0);
   s->sword_colour = target->sword_colour;
   s->owner = target->owner;
   sound_sword_ching(1.0f, 1.0f);
