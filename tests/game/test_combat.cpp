@@ -226,8 +226,9 @@ TEST_F(CombatTest, RespawnProtection) {
 
 // Disarming for real: an unarmed fighter kicks an armed one from behind and
 // knocks its sword away. The sword flies off spinning in the colour of the
-// sword (not of the fighter who held it: this one holds its opponent's); a
-// target without a sword loses nothing.
+// sword (not of the fighter who held it: this one holds its opponent's), and
+// the kicker, stopped by its blow, is stunned once the stop is over. A target
+// without a sword loses nothing.
 TEST_F(CombatTest, Disarm) {
   b->unarmed = 1;
   EXPECT_EQ(try_disarm_sword(a, b), nullptr);
@@ -258,6 +259,12 @@ TEST_F(CombatTest, Disarm) {
   EXPECT_FLOAT_EQ(s->colour.g, sword.g);
   EXPECT_FLOAT_EQ(s->colour.b, sword.b);
   EXPECT_FLOAT_EQ(s->colour.a, 1.0f);
+  ASSERT_GT(a->freeze, 0) << "the blow stops the kicker for a moment";
+  const int stop = a->freeze;
+  ticks(stop);
+  EXPECT_NE(a->state_fn, player_anim_stun) << "not during its stop";
+  tick();
+  EXPECT_EQ(a->state_fn, player_anim_stun) << "the disarmer is stunned once its stop is over";
 }
 
 // How long a loose sword is harmless: dropped 15 ticks, flung from a corpse

@@ -302,9 +302,11 @@ Thing* try_disarm_sword(Thing* attacker, Thing* target) {
   s->owner = target->owner;
   sound_sword_ching(1.0f, 1.0f);
   sword_sparks_ex(DISARM_SPARKS, attacker->tip_x, attacker->tip_y);
-  // The attacker's own hit-stop skips the event shift, so the stun goes into
-  // the events it reads next.
-  attacker->events |= EV_DISARMED;
+  // The attacker is stunned too, once its own hit-stop is over: its new
+  // events wait for the shift at the end of the stop and are read on its
+  // first tick after it (put into `events` now, they would be shifted out
+  // on the tick the stop ends, before it ever reads them).
+  attacker->events_new |= EV_DISARMED;
   return s;
 }
 
