@@ -214,6 +214,33 @@ TEST_F(CombatTest, FourFrontalKicksKill) {
   EXPECT_EQ(game.stats.kills[0], 1) << "a kick that kills counts as a kill";
 }
 
+// A blow that takes the last of a fighter's health kills it without
+// bleeding (the corpse lies still: no heartbeat, no spurts), whichever of
+// the two fighters deals it.
+TEST_F(CombatTest, ABlowKillsWithoutBlood) {
+  for (const bool second_kicks : {false, true}) {
+    SetUp();
+    Thing* kicker = second_kicks ? b : a;
+    Thing* victim = second_kicks ? a : b;
+    a->unarmed = b->unarmed = 1;
+    face_off(ROOM_LEFT + 200.0f, 14.0f);
+    kicker->facing = static_cast<int8_t>(victim->x > kicker->x ? 1 : -1);
+    victim->facing = static_cast<int8_t>(-kicker->facing);
+    a->room = b->room = MIDDLE;
+    anim_switch_ex(kicker, player_anim_stance, 1);
+    anim_switch_ex(victim, player_anim_nothing, 1);
+    victim->pose = POSE_NONE;  // not guarding
+    victim->health = 25;       // one kick from the front
+    anim_switch_ex(kicker, player_anim_kick, 1);
+    tick_until([&] { return victim->dead != 0; }, 30);
+    const char* name = second_kicks ? "fighter 2 kicks" : "fighter 1 kicks";
+    ASSERT_NE(victim->dead, 0) << name;
+    EXPECT_EQ(victim->state_fn, player_anim_dead) << name;
+    EXPECT_EQ(victim->stage, 1) << name << ": a bloodless death";
+    EXPECT_EQ(kicker->dead, 0) << name;
+  }
+}
+
 // No hit lands within 15 ticks of a respawn.
 TEST_F(CombatTest, RespawnProtection) {
   b->unarmed = 1;
