@@ -231,7 +231,7 @@ TEST_F(MatchFlow, TheCameraFollowsTheLeaderInsideItsRoomAndShakes) {
 
 // Remains: each room slot keeps the last 32, the 33rd in place of the
 // oldest; lying poses leave their own remains, any other pose a heap 2 px
-// higher; nothing is left once the match is won or above the map.
+// higher; nothing is left above the map.
 TEST_F(MatchFlow, RemainsFillARingPerRoom) {
   start(0);
   Thing* a = game.player[0];
@@ -259,11 +259,7 @@ TEST_F(MatchFlow, RemainsFillARingPerRoom) {
 
   a->y = -30.0f;  // above the map
   skeleton_statue(a);
-  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
-  a->y = 100.0f;
-  game.end_countdown = END_COUNTDOWN_TICKS;  // the match is won
-  skeleton_statue(a);
-  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
+  EXPECT_EQ(room.next, 33);
 }
 
 }  // namespace

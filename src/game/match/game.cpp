@@ -232,8 +232,10 @@ void read_commands() {
     const bool plays = ai_opponent_level_of_setting(settings[SET_P1_CPU + i], &level);
     const bool computer = settings[SET_P1_CPU + i] != 0 && !plays;
     if (game_is_win_condition() && f != game.leader) {
-      // The loser leaves the field while the leader finishes.
-      if (f->dead == 0) skeleton_statue(f);
+      // The loser leaves the field while the leader finishes, leaving its
+      // remains where it stood or lay (none where it sank out of sight).
+      // Only once: from then on it waits above the map, where none are left.
+      if (!f->hidden) skeleton_statue(f);
       f->cmds = 0;
       f->dead = RESPAWN_DELAY_TICKS;
       f->y = -100.0f;

@@ -6,7 +6,6 @@
 #include "game/fighters/thing.h"
 #include "game/match/colours.h"
 #include "game/match/game_state.h"
-#include "game/match/win_condition.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
 #include "game/world/tile_actions.h"
@@ -29,7 +28,7 @@ static_assert(MAX_ROOM_SLOTS == 2 * MAPGEN_MAX_ROOMS - 1, "one remains ring per 
 }  // namespace
 
 void skeleton_statue(Thing* f) {
-  if (!f || game_is_win_condition()) return;
+  if (!f) return;
   Decoration d{};
   if (f->frame >= LYING_FRAMES_FIRST && f->frame <= LYING_FRAMES_LAST) {
     d.sprite = static_cast<int>(f->frame) + LYING_REMAINS_OFFSET;
