@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "fighter_fixture.h"
+#include "game/app/layout.h"
 #include "game/render/fighter_draw.h"
+#include "game/render/remains.h"
 #include "game/render/gfx.h"
 #include "qor/gfx/atlas.h"
 #include "qor/gfx/sprite.h"
@@ -92,6 +94,31 @@ TEST_F(ThingDraw, ALooseSwordPointsWhereItFlies) {
     EXPECT_NEAR(along / std::hypot(c.vx, c.vy), length, 0.01f * length) << c.name;
     EXPECT_LT(top_y, bottom_y) << c.name << ": the back edge is the upper one";
   }
+}
+
+// Remains are lit like the tiles at their height, the light taken half a
+// tile below their spot (the middle of the row they lie on): fully lit when
+// that is level with the view's centre, and equally dimmed the same distance
+// above or below it.
+TEST_F(ThingDraw, RemainsAreLitAtTheMiddleOfTheirRow) {
+  game_w = 240.0f;
+  game_h = 160.0f;
+  game.camera.y = 96.0f;
+  const float x = game.camera.x, level = game.camera.y - TILE / 2.0f;
+  auto red_of = [&](float y) {
+    RoomDecorations& room = game.room_info[MIDDLE];
+    room = RoomDecorations{};
+    room.ring[0] = Decoration{x, y, Rgba{1, 1, 1, 1}, 45, 0};
+    room.next = 1;
+    draw_remains();
+    const Sprite* heap = sprite_get(sprites_id + 45);
+    const SpriteQuad* q = sprite_last_batch_entry(heap->atlas, SPRITE_BATCH_NORMAL);
+    return q ? static_cast<int>(q->v[0].r) : -1;
+  };
+  EXPECT_EQ(red_of(level), 255) << "level with the view's centre";
+  const int above = red_of(level - 40.0f), below = red_of(level + 40.0f);
+  EXPECT_LT(above, 200);
+  EXPECT_EQ(above, below);
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ void draw_remains() {
       if (std::fabs(d.x - cx) > 1.25f * game_w || std::fabs(d.y - cy) > 1.25f * game_h) continue;
       const Turtle saved = turtle_save();
       turtle_trans(d.x - cx, -(d.y - cy));
-      const float rows = d.y / static_cast<float>(tile_h());
-      const int row = static_cast<int>(std::floor(rows));
-      const float light = tile_vert_lighting(row, rows - static_cast<float>(row) - 0.5f);
+      // Lit like the tiles at its height: the light of the middle of the
+      // row it lies on, half a tile below its spot.
+      const float light = tile_vert_lighting(0, d.y / static_cast<float>(tile_h()));
       turtle_set_rgba(d.colour.r * light, d.colour.g * light, d.colour.b * light, d.colour.a);
       sprite_batch_plot(sprite_get(sprites_id + d.sprite), d.mirror, SPRITE_BATCH_NORMAL);
       turtle_restore(saved);
