@@ -49,18 +49,23 @@ class CombatTest : public FighterArena {
 };
 
 // A fighter standing still with its blade forward kills whoever walks onto
-// the point, but not while the blades touch, nor while it shudders.
+// the point, but not while it shudders, not through the walker's guard, and
+// not while the blades touch or touched a tick ago: a walker whose sword is
+// knocked away as it comes on in blade contact walks onto the point unharmed
+// (its point is in the body, no guard holds it, only the contact does).
 TEST_F(CombatTest, StillBladeKillsWhoWalksOntoItsPoint) {
   struct Case {
     const char* name;
     bool walker_armed;
     int8_t holder_shake;
+    float disarm_within;  // px between the two: the walker's sword is knocked away
     bool walker_dies;
   };
   const Case cases[] = {
-      {"unarmed walker", false, 0, true},
-      {"shuddering holder", false, 120, false},
-      {"blades touching", true, 0, false},
+      {"unarmed walker", false, 0, 0.0f, true},
+      {"shuddering holder", false, 120, 0.0f, false},
+      {"the walker's guard", true, 0, 0.0f, false},
+      {"blades in contact, then disarmed", true, 0, 15.5f, false},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -69,12 +74,25 @@ TEST_F(CombatTest, StillBladeKillsWhoWalksOntoItsPoint) {
     anim_switch_ex(b, player_anim_stance, 1);
     a->shake = c.holder_shake;
     holding(b, CMD_LEFT);
-    tick_until([&] { return b->dead != 0 || b->x < a->x + 12.0f; }, 90);
+    bool in_body = false;
+    for (int t = 0; t < 90 && b->dead == 0 && b->x >= a->x + 12.0f; t++) {
+      if (c.disarm_within > 0 && !b->unarmed && b->x - a->x < c.disarm_within) {
+        ASSERT_TRUE((a->events | a->events_old) & (EV_BLADES_LEVEL | EV_BLADES_CROSSED)) << c.name;
+        ASSERT_NE(try_disarm_sword(a, b), nullptr) << c.name;
+      }
+      tick();
+      in_body |= (player_check_opponent_hit(a, a->tip_x, a->tip_y, b, 4, 0) & HIT_BODY_MASK) != 0;
+    }
     EXPECT_EQ(b->dead != 0, c.walker_dies) << c.name;
     EXPECT_EQ(a->dead, 0) << c.name;
     if (c.walker_dies) {
       EXPECT_EQ(game.stats.kills[0], 1) << c.name;
       EXPECT_EQ(game.leader, a) << c.name;
+    }
+    if (c.disarm_within > 0) {
+      EXPECT_EQ(b->unarmed, 1) << c.name;
+      EXPECT_TRUE(in_body) << c.name << ": the point met the body, not a guard";
+      EXPECT_EQ(b->health, 100) << c.name;
     }
   }
 }
@@ -241,14 +259,27 @@ TEST_F(CombatTest, ABlowKillsWithoutBlood) {
   }
 }
 
-// No hit lands within 15 ticks of a respawn.
+// No hit lands within 15 ticks of a respawn: a stab that would kill passes
+// through a fighter in its protection, leaving its health whole; the same
+// stab kills it once the protection is over.
 TEST_F(CombatTest, RespawnProtection) {
-  b->unarmed = 1;
-  face_off(ROOM_LEFT + 200.0f, 20.0f);
-  b->timer = RESPAWN_PROTECTION_TICKS;
-  anim_switch_ex(a, player_anim_stab, 1);
-  tick_until([&] { return b->timer == 0; }, 20);
-  EXPECT_EQ(b->dead, 0) << "the stab passed while b was protected";
+  for (const int timer : {15, 0}) {
+    SetUp();
+    b->unarmed = 1;
+    face_off(ROOM_LEFT + 200.0f, 20.0f);
+    anim_switch_ex(b, player_anim_stance, 1);
+    b->timer = timer;
+    anim_switch_ex(a, player_anim_stab, 1);
+    tick_until([&] { return a->state_fn != player_anim_stab || b->dead != 0; }, 40);
+    if (timer > 0) {
+      EXPECT_EQ(b->dead, 0) << "the stab passed while b was protected";
+      EXPECT_EQ(b->health, 100);
+      EXPECT_EQ(b->timer, 0) << "the protection ran out meanwhile";
+    } else {
+      EXPECT_NE(b->dead, 0) << "unprotected, the same stab kills";
+      EXPECT_LE(b->health, 0);
+    }
+  }
 }
 
 // Disarming for real: an unarmed fighter kicks an armed one from behind and
@@ -437,21 +468,24 @@ TEST_F(CombatTest, ThrowWithAFullPool) {
   EXPECT_EQ(b->unarmed, 1);
 }
 
-// A blocked punch keeps the puncher busy 11 more ticks instead of 6.
+// A punch that is blocked keeps the puncher busy 11 more ticks from its
+// half-time instead of 6: the opponent's raised fists catch it.
 TEST_F(CombatTest, BlockedPunchTakesLonger) {
-  struct Case {
-    bool blocked;
-    int ticks_left_at_half;
-  };
-  for (const Case& c : {Case{false, 6}, Case{true, 11}}) {
+  for (const bool guarded : {false, true}) {
     SetUp();
     a->unarmed = 1;
     b->unarmed = 1;
-    face_off(ROOM_LEFT + 200.0f, 60.0f);  // too far to reach: only the timing matters
+    // Close, face to face, b in its unarmed stance (its fists up); or too
+    // far away for the fist to meet anything.
+    face_off(ROOM_LEFT + 200.0f, guarded ? 12.0f : 60.0f);
+    anim_switch_ex(a, player_anim_stance, 1);
+    anim_switch_ex(b, player_anim_stance, 1);
     anim_switch_ex(a, player_anim_punch, 1);
-    if (c.blocked) a->action |= ACT_BLOCKED;
     tick_until([&] { return a->action & ACT_HALF_TIME; }, 20);
-    EXPECT_EQ(a->cooldown, c.ticks_left_at_half) << c.blocked;
+    ASSERT_TRUE(a->action & ACT_HALF_TIME) << guarded;
+    EXPECT_EQ((a->action & ACT_BLOCKED) != 0, guarded) << guarded;
+    EXPECT_EQ(b->health, 100) << guarded;
+    EXPECT_EQ(a->cooldown, guarded ? 11 : 6) << guarded;
   }
 }
 
@@ -512,15 +546,22 @@ TEST_F(CombatTest, RunningAndHopKicksAreNotLiveOnTheirFirstTick) {
   }
 }
 
-// A stab blocked before its 16th tick pulls back a quarter of a clean one.
+// A stab blocked before its 16th tick pulls back a quarter of a clean one:
+// a guard held level catches this one; the other stabs the air.
 TEST_F(CombatTest, BlockedStabPullsBackAQuarter) {
   float pull[2];
   for (int blocked = 0; blocked < 2; blocked++) {
     SetUp();
-    face_off(ROOM_LEFT + 200.0f, 200.0f);
-    anim_switch_ex(a, player_anim_stab, 1);
-    if (blocked) a->action = (a->action & ~ACT_THRUST) | ACT_BLOCKED;
+    // Out of blade contact when the stab starts (the lunge closes in).
+    face_off(ROOM_LEFT + 200.0f, blocked ? 30.0f : 200.0f);
+    command(a, CMD_ATTACK);
+    tick();
+    command(a, 0);
+    ASSERT_EQ(a->state_fn, player_anim_stab) << blocked;
+    ASSERT_FALSE(a->action & ACT_IN_CONTACT) << blocked;
     tick_until([&] { return a->cooldown == 17; }, 20);
+    EXPECT_EQ((a->action & ACT_BLOCKED) != 0, blocked == 1) << blocked;
+    EXPECT_EQ(b->dead, 0);
     a->vx = 0.0f;
     tick();
     pull[blocked] = a->vx;
