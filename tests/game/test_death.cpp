@@ -16,7 +16,7 @@ TEST_F(RespawnTest, DyingHandsTheLeadToTheOpponent) {
   player_die(a);
   EXPECT_EQ(game.leader, b);
   EXPECT_EQ(game.loser, a);
-  EXPECT_EQ(a->dead, RESPAWN_DELAY_TICKS);
+  EXPECT_EQ(a->dead, 120);
   EXPECT_FLOAT_EQ(a->vy, FIGHTER_GRAVITY - 1.5f);  // the body jumps
   EXPECT_EQ(a->state_fn, player_anim_dead);
   EXPECT_EQ(a->pose, POSE_DEAD);
@@ -61,7 +61,7 @@ TEST_F(RespawnTest, DeadStayDeadOnceTheMatchIsWon) {
   player_die(a);
   game.end_countdown = 600;
   ticks(200);
-  EXPECT_EQ(a->dead, RESPAWN_DELAY_TICKS);
+  EXPECT_EQ(a->dead, 120);
   EXPECT_EQ(player_respawn(a, 80.0f), 0);
   EXPECT_EQ(a->state_fn, player_anim_dead);
 }
@@ -155,7 +155,7 @@ TEST_F(RespawnTest, RespawnComesBackInFrontOfTheLeaderOrHalfAsFarBehind) {
     ASSERT_EQ(player_respawn(a, 80.0f), 1);
     EXPECT_EQ(a->x, c.want_x) << c.leader_x;
     EXPECT_EQ(a->dead, 0);
-    EXPECT_EQ(a->timer, RESPAWN_PROTECTION_TICKS);
+    EXPECT_EQ(a->timer, 15);
     EXPECT_EQ(a->state_fn, player_anim_jump);
     EXPECT_EQ(game.loser, a);
     EXPECT_GE(std::abs(column_of(a) - column_of(b)), 2);
@@ -205,7 +205,7 @@ TEST_F(RespawnTest, ALoserFarAheadOfTheLeaderIsBroughtBack) {
   stand(a, ROOM_LEFT + 500.0f);  // 280 px ahead of both: more than half a view
   tick();
   EXPECT_LT(a->x, b->x);  // back in front of the leader, toward its goal
-  EXPECT_EQ(a->timer, RESPAWN_PROTECTION_TICKS);
+  EXPECT_EQ(a->timer, 15);
 }
 
 TEST_F(RespawnTest, WinConditions) {

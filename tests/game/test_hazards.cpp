@@ -228,7 +228,7 @@ TEST_F(HazardTest, HazardKillsOnTouchButNotTheProtected) {
     ASSERT_NE(h, nullptr);
     steps(2);
     EXPECT_EQ(b->dead > 0, timer == 0) << "timer " << timer;
-    EXPECT_EQ(h->timer, HAZARD_TIMER) << "nothing hits a hazard";
+    EXPECT_EQ(h->timer, 5) << "nothing hits a hazard";
   }
 }
 

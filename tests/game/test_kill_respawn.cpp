@@ -58,17 +58,17 @@ TEST_F(KillRespawnTest, EveryKindOfKillEndsInARespawn) {
     // Dead for the respawn delay (plus the hit-stop and the fall of a body
     // still in the air), then back with full health and its protection.
     int dead_for = 0;
-    while (b->dead != 0 && dead_for++ < RESPAWN_DELAY_TICKS + 60) {
+    while (b->dead != 0 && dead_for++ < 180) {
       tick();
       ASSERT_LE(b->freeze, 0) << c.name;
-      ASSERT_LE(b->dead, RESPAWN_DELAY_TICKS) << c.name;
+      ASSERT_LE(b->dead, 120) << c.name;
     }
     EXPECT_EQ(b->dead, 0) << c.name << ": still dead after " << dead_for << " ticks";
-    EXPECT_GE(dead_for, RESPAWN_DELAY_TICKS - 2) << c.name;
-    EXPECT_EQ(b->health, PLAYER_FULL_HEALTH) << c.name;
+    EXPECT_GE(dead_for, 118) << c.name;
+    EXPECT_EQ(b->health, 100) << c.name;
     EXPECT_EQ(b->state_fn, player_anim_jump) << c.name;
     EXPECT_EQ(b->hidden, 0) << c.name;
-    EXPECT_EQ(b->timer, RESPAWN_PROTECTION_TICKS) << c.name;
+    EXPECT_EQ(b->timer, 15) << c.name;
     EXPECT_EQ(b->events & EV_KILLED, 0u) << c.name;
     // It stays alive once back: no second death from stale events.
     ticks(30);
@@ -174,7 +174,7 @@ TEST_F(KillRespawnTest, LeaderCrossingARoomBringsTheLoserAlong) {
     EXPECT_EQ(thing_roomnum(b->x), MIDDLE + 1);
     EXPECT_GT(b->x, a->x) << "in front of the leader, toward its goal";
     EXPECT_GE(b->freeze, 29) << "it waits about half a second before it moves";
-    EXPECT_EQ(b->timer, RESPAWN_PROTECTION_TICKS);
+    EXPECT_EQ(b->timer, 15);
     tick();  // the room change is handled at the start of the next update
     EXPECT_EQ(a->health, c.health_after) << c.iron << " " << c.health_before;
     EXPECT_EQ(game.leader == a, c.keeps_lead) << c.iron;
