@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fighter_fixture.h"
+#include "game/app/layout.h"
+#include "game/match/win_condition.h"
 #include "game/fighters/combat.h"
 #include "game/match/game.h"
 
@@ -139,6 +141,31 @@ TEST_F(KillRespawnTest, AKillIsHandledOnce) {
     EXPECT_EQ(game.stats.deaths[1], 1) << c.name;
     EXPECT_EQ(game.stats.deaths[0], c.both_die ? 1 : 0) << c.name;
     EXPECT_EQ(b->freeze, 0) << c.name;
+  }
+}
+
+// Once the leader has reached its end of the arena the camera follows the
+// leader itself; before that, with its opponent dead, it looks 4 tiles
+// ahead of it toward its goal.
+TEST_F(KillRespawnTest, TheCameraSettlesOnTheLeaderOnceItHasWon) {
+  constexpr int LAST = 2;  // the last room slot of this two-room arena
+  for (const bool won : {true, false}) {
+    SetUp();
+    game_w = 240.0f;  // a view narrower than the room: it can follow
+    game_h = 160.0f;
+    arena_set_field(ArenaField::no_vintrel_goal, won ? 0 : 1);
+    const float mid = LAST * 33.0f * TILE + 264.0f;
+    stand(a, mid);
+    stand(b, mid + 40.0f);
+    a->room = b->room = LAST;
+    game.game_active_room = game.game_old_active_room = LAST;
+    player_die(b);  // a leads
+    ASSERT_EQ(game.leader, a);
+    ASSERT_EQ(game_is_win_condition() != 0, won);
+    game.camera.x = mid + 30.0f;
+    ticks(100);
+    ASSERT_NE(b->dead, 0) << won;
+    EXPECT_NEAR(game.camera.x, won ? a->x : a->x + 4 * TILE, 0.5f) << (won ? "won" : "leading");
   }
 }
 
