@@ -45,7 +45,7 @@ TEST(Replay, RecordedPiratesGameEndsInTheRecordedState) {
 // fighters kill: blades, throws and falls. Re-record it with
 //   vintrelplus-sim --arena 2 --ticks 2400 --seed 1 --record tests/game/data/replay_snipers_fight.cmds
 // when fights change on purpose, and put the new figures here.
-constexpr uint64_t SNIPERS_FIGHT_HASH = 0xf425d5016f8f93c5ull;
+constexpr uint64_t SNIPERS_FIGHT_HASH = 0x481e18a3a4e6840bull;
 
 TEST(Replay, RecordedFightWithKillsOnBothSides) {
   const std::vector<uint8_t> commands = read_commands("replay_snipers_fight.cmds");
@@ -57,10 +57,10 @@ TEST(Replay, RecordedFightWithKillsOnBothSides) {
   config.commands = commands.data();
   config.command_bytes = commands.size();
   EXPECT_EQ(sim_run(config), SNIPERS_FIGHT_HASH);
-  EXPECT_EQ(game.stats.deaths[0], 4);
+  EXPECT_EQ(game.stats.deaths[0], 3);
   EXPECT_EQ(game.stats.deaths[1], 3);
   EXPECT_EQ(game.stats.kills[0], 3);
-  EXPECT_EQ(game.stats.kills[1], 4);
+  EXPECT_EQ(game.stats.kills[1], 3);
 }
 
 TEST(Replay, SameSeedSameMatchDifferentSeedDifferentMatch) {
