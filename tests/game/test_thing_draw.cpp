@@ -96,10 +96,10 @@ TEST_F(ThingDraw, ALooseSwordPointsWhereItFlies) {
   }
 }
 
-// Remains are lit like the tiles at their height, the light taken half a
-// tile below their spot (the middle of the row they lie on): fully lit when
-// that is level with the view's centre, and equally dimmed the same distance
-// above or below it.
+// Remains are lit like the floor tile they lie on, whose light is taken at
+// its middle, half a tile below their spot: fully lit when that is level
+// with the view's centre, and equally dimmed the same distance above or
+// below it.
 TEST_F(ThingDraw, RemainsAreLitAtTheMiddleOfTheirRow) {
   game_w = 240.0f;
   game_h = 160.0f;

@@ -62,8 +62,8 @@ void draw_remains() {
       if (std::fabs(d.x - cx) > 1.25f * game_w || std::fabs(d.y - cy) > 1.25f * game_h) continue;
       const Turtle saved = turtle_save();
       turtle_trans(d.x - cx, -(d.y - cy));
-      // Lit like the tiles at its height: the light of the middle of the
-      // row it lies on, half a tile below its spot.
+      // Lit like the floor tile it lies on: tiles take their light at
+      // their middle, half a tile below the spot.
       const float light = tile_vert_lighting(0, d.y / static_cast<float>(tile_h()));
       turtle_set_rgba(d.colour.r * light, d.colour.g * light, d.colour.b * light, d.colour.a);
       sprite_batch_plot(sprite_get(sprites_id + d.sprite), d.mirror, SPRITE_BATCH_NORMAL);

@@ -130,7 +130,7 @@ int spawn_thing_action(TileCell* cell, int mode, int x, int y, int) {
   t->y = t->old_y = p.y;
   // A spawned sword starts still, like a dropped one: not spinning (stage
   // 0), so it splashes into a liquid and scores in a fountain like any
-  // loose sword.
+  // loose sword. A hazard keeps its mark 1 (nothing reads it).
   if (t->kind == ThingKind::hazard) t->stage = 1;
   return 1;
 }
