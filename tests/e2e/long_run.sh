@@ -20,8 +20,8 @@ sim=$build/vintrelplus-sim
 [ -x "$sim" ] || { echo "skip: $sim is not built"; exit 77; }
 
 "$sim" --arena 2 --ticks 20000 --seed 3 --commands advance --until-end \
-  --record "$out/match.cmds" >"$out/sim.txt" || fail "the runner could not record a match"
-export VINTREL_REPLAY="$out/match.cmds" VINTREL_REPLAY_SEED=3 VINTREL_REPLAY_ARENA=2
+  --save-replay "$out/match.vrp" >"$out/sim.txt" || fail "the runner could not record a match"
+export VINTREL_REPLAY="$out/match.vrp"
 : >"$out/rss.txt"
 
 run() {

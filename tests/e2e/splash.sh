@@ -13,9 +13,9 @@ out=$build/e2e-splash
 . "$(dirname "$0")/common.bash"
 sim=$build/vintrelplus-sim
 [ -x "$sim" ] || { echo "skip: $sim is not built"; exit 77; }
-"$sim" --arena 0 --ticks 2000 --seed 6 --record "$out/splash.cmds" >"$out/sim.txt" ||
+"$sim" --arena 0 --ticks 2000 --seed 6 --save-replay "$out/splash.vrp" >"$out/sim.txt" ||
   fail "the runner could not record the match"
-export VINTREL_REPLAY="$out/splash.cmds" VINTREL_REPLAY_SEED=6 VINTREL_REPLAY_ARENA=0
+export VINTREL_REPLAY="$out/splash.vrp"
 
 # The water's surface in PIRATES lies below y = 150 (map pixels, y down).
 splash() {

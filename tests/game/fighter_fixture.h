@@ -1,12 +1,16 @@
 // A small hand-made arena for fighter tests: a strip of three 33 x 12 room
 // slots (a two-room arena) with a floor along row 10, the fight in the middle
-// slot, and a tick driver that runs fighters the way the match update does.
+// slot, and a tick driver that runs the real match update as the main loop
+// does (the framework counts the tick, then the match updates), so the
+// once-per-framework-tick limits (the ching, the clash effect, the mine
+// beep, the crowd's cheers) run as in play.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/app/settings.h"
 #include "game/fighters/death.h"
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
@@ -17,6 +21,7 @@
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
 #include "game/world/tiledef.h"
+#include "qor/core/qor.h"
 #include "qor/util/rnd.h"
 #include "qor/util/sine.h"
 #include "tests/support/world_test_art.h"
@@ -35,6 +40,9 @@ class FighterArena : public ::testing::Test {
     init_sine_table();
     test_use_game_art();
     rnd_seed(1234);
+    // Both fighters take the fixture's commands (an earlier match may have
+    // left a side to the computer).
+    settings_set_defaults();
     tiledef_init();
     arena_rules_clear();
     arena_set_field(ArenaField::sword_limit, 4);
@@ -101,8 +109,11 @@ class FighterArena : public ::testing::Test {
     f->axis_y = (cmds & CMD_DOWN) ? 1.0f : (cmds & CMD_UP) ? -1.0f : 0.0f;
   }
 
-  // One tick of the real match update, with the fixture's command bytes.
-  static void tick() { game_update(1); }
+  // One tick as the main loop runs it, with the fixture's command bytes.
+  static void tick() {
+    qor_count_tick();
+    game_update(1);
+  }
 
   static void ticks(int n) {
     for (int i = 0; i < n; i++) tick();

@@ -124,8 +124,8 @@ TEST_F(Arenas, ScoreArenaTextIsLongerThanOneRoom) {
             static_cast<std::size_t>(14 * MAPGEN_ROOM_W));
   tiledef_init();
   ASSERT_EQ(mapgen_build_map(), 1);
-  EXPECT_EQ(map_tiles_h(), MAPGEN_ROOM_H);
-  EXPECT_EQ(map_tiles_w(), MAPGEN_ROOM_W);
+  EXPECT_EQ(map_tiles_h(), 12);
+  EXPECT_EQ(map_tiles_w(), 33);
   // Row 11 reads "@@@~~ |@@@WWW...": a pillar at column 6, open water at 3.
   EXPECT_EQ(map_tile(6, 11)->kind, TILE_PILLAR);
   EXPECT_FALSE(tiledef(map_tile(3, 11)->kind).solid);

@@ -41,7 +41,7 @@ TEST_F(Colours, PaletteBlendsLinearlyOverThirtyTicks) {
   Palette target = flat_palette(0.8f);
   target.c[static_cast<int>(PaletteColour::colourspecial2)] = Rgb{0.0f, 0.5f, 1.0f};
   colours_blend_to(target);
-  EXPECT_EQ(game.lerp_time, PALETTE_BLEND_TICKS);
+  EXPECT_EQ(game.lerp_time, 30);
   EXPECT_FLOAT_EQ(game_water_colour().g, 0.2f);  // the old colour at the start
   for (int tick = 1; tick <= PALETTE_BLEND_TICKS; tick++) {
     colours_tick();

@@ -7,6 +7,7 @@
 #include "fighter_fixture.h"
 #include "game/fighters/combat.h"
 #include "game/fighters/sword.h"
+#include "game/match/colours.h"
 #include "game/match/game.h"
 
 namespace {
@@ -48,18 +49,23 @@ class CombatTest : public FighterArena {
 };
 
 // A fighter standing still with its blade forward kills whoever walks onto
-// the point, but not while the blades touch, nor while it shudders.
+// the point, but not while it shudders, not through the walker's guard, and
+// not while the blades touch or touched a tick ago: a walker whose sword is
+// knocked away as it comes on in blade contact walks onto the point unharmed
+// (its point is in the body, no guard holds it, only the contact does).
 TEST_F(CombatTest, StillBladeKillsWhoWalksOntoItsPoint) {
   struct Case {
     const char* name;
     bool walker_armed;
     int8_t holder_shake;
+    float disarm_within;  // px between the two: the walker's sword is knocked away
     bool walker_dies;
   };
   const Case cases[] = {
-      {"unarmed walker", false, 0, true},
-      {"shuddering holder", false, 120, false},
-      {"blades touching", true, 0, false},
+      {"unarmed walker", false, 0, 0.0f, true},
+      {"shuddering holder", false, 120, 0.0f, false},
+      {"the walker's guard", true, 0, 0.0f, false},
+      {"blades in contact, then disarmed", true, 0, 15.5f, false},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -68,12 +74,25 @@ TEST_F(CombatTest, StillBladeKillsWhoWalksOntoItsPoint) {
     anim_switch_ex(b, player_anim_stance, 1);
     a->shake = c.holder_shake;
     holding(b, CMD_LEFT);
-    tick_until([&] { return b->dead != 0 || b->x < a->x + 12.0f; }, 90);
+    bool in_body = false;
+    for (int t = 0; t < 90 && b->dead == 0 && b->x >= a->x + 12.0f; t++) {
+      if (c.disarm_within > 0 && !b->unarmed && b->x - a->x < c.disarm_within) {
+        ASSERT_TRUE((a->events | a->events_old) & (EV_BLADES_LEVEL | EV_BLADES_CROSSED)) << c.name;
+        ASSERT_NE(try_disarm_sword(a, b), nullptr) << c.name;
+      }
+      tick();
+      in_body |= (player_check_opponent_hit(a, a->tip_x, a->tip_y, b, 4, 0) & HIT_BODY_MASK) != 0;
+    }
     EXPECT_EQ(b->dead != 0, c.walker_dies) << c.name;
     EXPECT_EQ(a->dead, 0) << c.name;
     if (c.walker_dies) {
       EXPECT_EQ(game.stats.kills[0], 1) << c.name;
       EXPECT_EQ(game.leader, a) << c.name;
+    }
+    if (c.disarm_within > 0) {
+      EXPECT_EQ(b->unarmed, 1) << c.name;
+      EXPECT_TRUE(in_body) << c.name << ": the point met the body, not a guard";
+      EXPECT_EQ(b->health, 100) << c.name;
     }
   }
 }
@@ -213,50 +232,153 @@ TEST_F(CombatTest, FourFrontalKicksKill) {
   EXPECT_EQ(game.stats.kills[0], 1) << "a kick that kills counts as a kill";
 }
 
-// No hit lands within 15 ticks of a respawn.
-TEST_F(CombatTest, RespawnProtection) {
-  b->unarmed = 1;
-  face_off(ROOM_LEFT + 200.0f, 20.0f);
-  b->timer = RESPAWN_PROTECTION_TICKS;
-  anim_switch_ex(a, player_anim_stab, 1);
-  tick_until([&] { return b->timer == 0; }, 20);
-  EXPECT_EQ(b->dead, 0) << "the stab passed while b was protected";
+// A blow that takes the last of a fighter's health kills it without
+// bleeding (the corpse lies still: no heartbeat, no spurts), whichever of
+// the two fighters deals it.
+TEST_F(CombatTest, ABlowKillsWithoutBlood) {
+  for (const bool second_kicks : {false, true}) {
+    SetUp();
+    Thing* kicker = second_kicks ? b : a;
+    Thing* victim = second_kicks ? a : b;
+    a->unarmed = b->unarmed = 1;
+    face_off(ROOM_LEFT + 200.0f, 14.0f);
+    kicker->facing = static_cast<int8_t>(victim->x > kicker->x ? 1 : -1);
+    victim->facing = static_cast<int8_t>(-kicker->facing);
+    a->room = b->room = MIDDLE;
+    anim_switch_ex(kicker, player_anim_stance, 1);
+    anim_switch_ex(victim, player_anim_nothing, 1);
+    victim->pose = POSE_NONE;  // not guarding
+    victim->health = 25;       // one kick from the front
+    anim_switch_ex(kicker, player_anim_kick, 1);
+    tick_until([&] { return victim->dead != 0; }, 30);
+    const char* name = second_kicks ? "fighter 2 kicks" : "fighter 1 kicks";
+    ASSERT_NE(victim->dead, 0) << name;
+    EXPECT_EQ(victim->state_fn, player_anim_dead) << name;
+    EXPECT_EQ(victim->stage, 1) << name << ": a bloodless death";
+    EXPECT_EQ(kicker->dead, 0) << name;
+  }
 }
 
-// Disarming: nothing happens to an unarmed target; a disarmed sword flies
-// off spinning and is harmless for 120 ticks.
+// No hit lands within 15 ticks of a respawn: a stab that would kill passes
+// through a fighter in its protection, leaving its health whole; the same
+// stab kills it once the protection is over.
+TEST_F(CombatTest, RespawnProtection) {
+  for (const int timer : {15, 0}) {
+    SetUp();
+    b->unarmed = 1;
+    face_off(ROOM_LEFT + 200.0f, 20.0f);
+    anim_switch_ex(b, player_anim_stance, 1);
+    b->timer = timer;
+    anim_switch_ex(a, player_anim_stab, 1);
+    tick_until([&] { return a->state_fn != player_anim_stab || b->dead != 0; }, 40);
+    if (timer > 0) {
+      EXPECT_EQ(b->dead, 0) << "the stab passed while b was protected";
+      EXPECT_EQ(b->health, 100);
+      EXPECT_EQ(b->timer, 0) << "the protection ran out meanwhile";
+    } else {
+      EXPECT_NE(b->dead, 0) << "unprotected, the same stab kills";
+      EXPECT_LE(b->health, 0);
+    }
+  }
+}
+
+// Disarming for real: an unarmed fighter kicks an armed one from behind and
+// knocks its sword away. The sword flies off spinning in the colour of the
+// sword (not of the fighter who held it: this one holds its opponent's), and
+// the kicker, stopped by its blow, is stunned once the stop is over. A target
+// without a sword loses nothing.
 TEST_F(CombatTest, Disarm) {
   b->unarmed = 1;
   EXPECT_EQ(try_disarm_sword(a, b), nullptr);
   EXPECT_EQ(swords_loose(), 0);
+
+  a->unarmed = 1;
   b->unarmed = 0;
-  Thing* s = try_disarm_sword(a, b);
+  b->sword_colour = 0;  // it picked up a's sword
+  b->colour = game_player_colour(1, 0);
+  ASSERT_FALSE(b->colour.r == game_player_colour(0, 0).r && b->colour.g == game_player_colour(0, 0).g &&
+               b->colour.b == game_player_colour(0, 0).b)
+      << "the two fighters' colours differ";
+  face_off(ROOM_LEFT + 200.0f, 14.0f);
+  b->facing = 1;  // its back to the kicker
+  anim_switch_ex(a, player_anim_stance, 1);
+  anim_switch_ex(b, player_anim_stance, 1);
+  anim_switch_ex(a, player_anim_kick, 1);
+  tick_until([&] { return b->unarmed != 0; }, 30);
+  ASSERT_EQ(b->unarmed, 1) << "the kick knocked the sword away";
+  EXPECT_EQ(b->health, 50) << "a kick from behind";
+  Thing* s = first_sword();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(b->unarmed, 1);
-  EXPECT_EQ(s->cooldown, DISARMED_HARMLESS_TICKS);
-  EXPECT_EQ(s->stage, 1);
-  EXPECT_TRUE(a->events & EV_DISARMED) << "the disarmer is stunned too, once its hit-stop ends";
+  EXPECT_EQ(s->stage, 1) << "spinning";
+  EXPECT_EQ(s->owner, 1);
+  EXPECT_EQ(s->sword_colour, 0);
+  const Rgba sword = game_player_colour(0, 0);
+  EXPECT_FLOAT_EQ(s->colour.r, sword.r);
+  EXPECT_FLOAT_EQ(s->colour.g, sword.g);
+  EXPECT_FLOAT_EQ(s->colour.b, sword.b);
+  EXPECT_FLOAT_EQ(s->colour.a, 1.0f);
+  ASSERT_GT(a->freeze, 0) << "the blow stops the kicker for a moment";
+  const int stop = a->freeze;
+  ticks(stop);
+  EXPECT_NE(a->state_fn, player_anim_stun) << "not during its stop";
+  tick();
+  EXPECT_EQ(a->state_fn, player_anim_stun) << "the disarmer is stunned once its stop is over";
 }
 
-// How long a loose sword is harmless: dropped 15, flung 120, thrown none.
+// How long a loose sword is harmless: dropped 15 ticks, flung from a corpse
+// or knocked out of a hand 120, thrown none. While harmless it flies through
+// a fighter and leaves it whole; once its time is over it kills.
 TEST_F(CombatTest, LooseSwordsHarmlessFor) {
   struct Case {
     const char* name;
-    Thing* (*make)(Thing* f);
-    int cooldown;
+    Thing* (*make)(Thing* a, Thing* b);
+    int harmless;
   };
   const Case cases[] = {
-      {"dropped", [](Thing* f) { return try_drop_sword(f) ? CombatTest::first_sword() : nullptr; },
-       DROPPED_HARMLESS_TICKS},
-      {"flung", [](Thing* f) { return sword_fling(f); }, FLUNG_HARMLESS_TICKS},
-      {"thrown", [](Thing* f) { return sword_release_throw(f); }, 0},
+      {"dropped", [](Thing* a, Thing*) { return try_drop_sword(a) ? CombatTest::first_sword() : nullptr; },
+       15},
+      {"flung", [](Thing* a, Thing*) { return sword_fling(a); }, 120},
+      {"knocked away", [](Thing* a, Thing* b) { return try_disarm_sword(a, b); }, 120},
+      {"thrown", [](Thing* a, Thing*) { return sword_release_throw(a); }, 0},
   };
   for (const Case& c : cases) {
     SetUp();
-    Thing* s = c.make(a);
+    Thing* s = c.make(a, b);
     ASSERT_NE(s, nullptr) << c.name;
-    EXPECT_EQ(a->unarmed, 1) << c.name;
-    EXPECT_EQ(s->cooldown, c.cooldown) << c.name;
+    b->unarmed = 1;
+    anim_switch_ex(b, player_anim_stance, 1);
+    // Level through b's body, from its right to its left.
+    auto launch = [&] {
+      s->x = s->old_x = b->x + 12.0f;
+      s->y = s->old_y = b->y - 8.0f;
+      s->vx = -2.0f;
+      s->vy = 0.0f;
+      s->no_gravity = 1;
+    };
+    auto park = [&] {
+      s->x = s->old_x = b->x - 150.0f;
+      s->y = s->old_y = 60.0f;
+      s->vx = s->vy = 0.0f;
+    };
+    int played = 0;
+    if (c.harmless > 0) {
+      launch();
+      ticks(12);
+      played += 12;
+      EXPECT_LT(s->x, b->x - 8.0f) << c.name << ": it went through";
+      EXPECT_EQ(b->dead, 0) << c.name;
+      EXPECT_EQ(b->health, 100) << c.name << ": unharmed";
+      park();
+      while (s->cooldown > 0 && played < 200) {
+        tick();
+        played++;
+      }
+    }
+    EXPECT_EQ(played, c.harmless) << c.name << ": harmless for";
+    launch();
+    tick_until([&] { return b->dead != 0; }, 12);
+    EXPECT_NE(b->dead, 0) << c.name << ": it kills once its time is over";
+    EXPECT_LE(b->health, 0) << c.name;
   }
 }
 
@@ -346,21 +468,24 @@ TEST_F(CombatTest, ThrowWithAFullPool) {
   EXPECT_EQ(b->unarmed, 1);
 }
 
-// A blocked punch keeps the puncher busy 11 more ticks instead of 6.
+// A punch that is blocked keeps the puncher busy 11 more ticks from its
+// half-time instead of 6: the opponent's raised fists catch it.
 TEST_F(CombatTest, BlockedPunchTakesLonger) {
-  struct Case {
-    bool blocked;
-    int ticks_left_at_half;
-  };
-  for (const Case& c : {Case{false, 6}, Case{true, 11}}) {
+  for (const bool guarded : {false, true}) {
     SetUp();
     a->unarmed = 1;
     b->unarmed = 1;
-    face_off(ROOM_LEFT + 200.0f, 60.0f);  // too far to reach: only the timing matters
+    // Close, face to face, b in its unarmed stance (its fists up); or too
+    // far away for the fist to meet anything.
+    face_off(ROOM_LEFT + 200.0f, guarded ? 12.0f : 60.0f);
+    anim_switch_ex(a, player_anim_stance, 1);
+    anim_switch_ex(b, player_anim_stance, 1);
     anim_switch_ex(a, player_anim_punch, 1);
-    if (c.blocked) a->action |= ACT_BLOCKED;
     tick_until([&] { return a->action & ACT_HALF_TIME; }, 20);
-    EXPECT_EQ(a->cooldown, c.ticks_left_at_half) << c.blocked;
+    ASSERT_TRUE(a->action & ACT_HALF_TIME) << guarded;
+    EXPECT_EQ((a->action & ACT_BLOCKED) != 0, guarded) << guarded;
+    EXPECT_EQ(b->health, 100) << guarded;
+    EXPECT_EQ(a->cooldown, guarded ? 11 : 6) << guarded;
   }
 }
 
@@ -381,15 +506,62 @@ TEST_F(CombatTest, EarlyLandingMakesAHopKick) {
   EXPECT_TRUE(restarted);
 }
 
-// A stab blocked before its 16th tick pulls back a quarter of a clean one.
+// The running kick (38 ticks) and the hop kick a flying kick turns into
+// (33) start with the foot drawn in: on their first tick nothing is live and
+// the foot is not out; from the next tick on it is.
+TEST_F(CombatTest, RunningAndHopKicksAreNotLiveOnTheirFirstTick) {
+  constexpr int FOOT_BACK = 37, FOOT_OUT = 38;
+  for (const bool hop : {false, true}) {
+    SetUp();
+    a->unarmed = 1;
+    anim_switch_ex(a, player_anim_stance, 1);
+    int duration;
+    if (hop) {
+      // A flying kick landing at once.
+      hover(a, ROOM_LEFT + 200.0f, FLOOR_Y - 1.0f, player_anim_stance, 1);
+      a->vy = 1.0f;
+      anim_switch_ex(a, player_anim_kick, 1);
+      ASSERT_EQ(a->frame, 18u);
+      tick_until([&] { return a->frame == 60u || a->state_fn != player_anim_kick; }, 10);
+      duration = 33;
+    } else {
+      command(a, CMD_RIGHT);
+      tick_until([&] { return a->state_fn == player_anim_run && a->count > 8; }, 30);
+      ASSERT_EQ(a->state_fn, player_anim_run);
+      command(a, CMD_RIGHT | CMD_ATTACK);
+      tick_until([&] { return a->state_fn == player_anim_kick; }, 3);
+      duration = 38;
+    }
+    const char* name = hop ? "hop kick" : "running kick";
+    ASSERT_EQ(a->state_fn, player_anim_kick) << name;
+    ASSERT_EQ(a->frame, 60u) << name;
+    EXPECT_EQ(a->cooldown, duration) << name;
+    EXPECT_EQ(static_cast<int>(a->frame2), FOOT_BACK) << name << ": the foot is not out on the first tick";
+    if (!hop) {
+      EXPECT_FALSE(a->action & ACT_BLOW_LIVE) << name;
+    }
+    tick();
+    EXPECT_EQ(static_cast<int>(a->frame2), FOOT_OUT) << name;
+    EXPECT_TRUE(a->action & ACT_BLOW_LIVE) << name;
+  }
+}
+
+// A stab blocked before its 16th tick pulls back a quarter of a clean one:
+// a guard held level catches this one; the other stabs the air.
 TEST_F(CombatTest, BlockedStabPullsBackAQuarter) {
   float pull[2];
   for (int blocked = 0; blocked < 2; blocked++) {
     SetUp();
-    face_off(ROOM_LEFT + 200.0f, 200.0f);
-    anim_switch_ex(a, player_anim_stab, 1);
-    if (blocked) a->action = (a->action & ~ACT_THRUST) | ACT_BLOCKED;
+    // Out of blade contact when the stab starts (the lunge closes in).
+    face_off(ROOM_LEFT + 200.0f, blocked ? 30.0f : 200.0f);
+    command(a, CMD_ATTACK);
+    tick();
+    command(a, 0);
+    ASSERT_EQ(a->state_fn, player_anim_stab) << blocked;
+    ASSERT_FALSE(a->action & ACT_IN_CONTACT) << blocked;
     tick_until([&] { return a->cooldown == 17; }, 20);
+    EXPECT_EQ((a->action & ACT_BLOCKED) != 0, blocked == 1) << blocked;
+    EXPECT_EQ(b->dead, 0);
     a->vx = 0.0f;
     tick();
     pull[blocked] = a->vx;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "fighter_fixture.h"
@@ -15,7 +16,7 @@ TEST_F(RespawnTest, DyingHandsTheLeadToTheOpponent) {
   player_die(a);
   EXPECT_EQ(game.leader, b);
   EXPECT_EQ(game.loser, a);
-  EXPECT_EQ(a->dead, RESPAWN_DELAY_TICKS);
+  EXPECT_EQ(a->dead, 120);
   EXPECT_FLOAT_EQ(a->vy, FIGHTER_GRAVITY - 1.5f);  // the body jumps
   EXPECT_EQ(a->state_fn, player_anim_dead);
   EXPECT_EQ(a->pose, POSE_DEAD);
@@ -60,9 +61,58 @@ TEST_F(RespawnTest, DeadStayDeadOnceTheMatchIsWon) {
   player_die(a);
   game.end_countdown = 600;
   ticks(200);
-  EXPECT_EQ(a->dead, RESPAWN_DELAY_TICKS);
+  EXPECT_EQ(a->dead, 120);
   EXPECT_EQ(player_respawn(a, 80.0f), 0);
   EXPECT_EQ(a->state_fn, player_anim_dead);
+}
+
+// When the leader reaches its end of the arena the loser leaves the field:
+// its remains stay where it was (a heap where it stood, a skeleton where its
+// corpse lay), none where it had sunk out of sight, and only once.
+TEST_F(RespawnTest, TheLoserLeavesItsRemainsWhenTheMatchIsWon) {
+  struct Case {
+    const char* name;
+    void (*arrange)(Thing* loser);
+    int remains;  // sprite, 0 for none
+    float raise;  // px above the feet
+  };
+  const Case cases[] = {
+      {"standing", [](Thing*) {}, 45, 2.0f},
+      {"lying dead",
+       [](Thing* f) {
+         player_die(f);
+         f->frame = 14;
+       },
+       46, 0.0f},
+      {"sunk", [](Thing* f) { f->hidden = 1; }, 0, 0.0f},
+  };
+  constexpr int LAST = 2;  // the last room slot of this two-room arena
+  for (const Case& c : cases) {
+    SetUp();
+    arena_set_field(ArenaField::no_vintrel_goal, 0);
+    stand(a, LAST * 33.0f * TILE + 100.0f);  // the leader in the last room
+    stand(b, ROOM_LEFT + 400.0f);            // the loser behind it
+    a->room = LAST;
+    b->room = MIDDLE;
+    c.arrange(b);
+    game.leader = a;
+    game.loser = b;
+    game.game_active_room = game.game_old_active_room = LAST;
+    ASSERT_TRUE(game_is_win_condition());
+    const float x = b->x, y = b->y;
+    ticks(30);
+    EXPECT_LT(b->y, 0.0f) << c.name << ": off the field";
+    const RoomDecorations& room = game.room_info[MIDDLE];
+    EXPECT_EQ(game.room_info[LAST].next, 0) << c.name << ": the winner leaves nothing";
+    if (c.remains == 0) {
+      EXPECT_EQ(room.next, 0) << c.name;
+      continue;
+    }
+    ASSERT_EQ(room.next, 1) << c.name << ": remains, once";
+    EXPECT_EQ(room.ring[0].sprite, c.remains) << c.name;
+    EXPECT_EQ(room.ring[0].x, std::round(x)) << c.name;
+    EXPECT_EQ(room.ring[0].y, std::round(y - c.raise)) << c.name;
+  }
 }
 
 TEST_F(RespawnTest, RespawnSkipsTheOpponentsColumnsAndFloorsUnderLiquid) {
@@ -105,7 +155,7 @@ TEST_F(RespawnTest, RespawnComesBackInFrontOfTheLeaderOrHalfAsFarBehind) {
     ASSERT_EQ(player_respawn(a, 80.0f), 1);
     EXPECT_EQ(a->x, c.want_x) << c.leader_x;
     EXPECT_EQ(a->dead, 0);
-    EXPECT_EQ(a->timer, RESPAWN_PROTECTION_TICKS);
+    EXPECT_EQ(a->timer, 15);
     EXPECT_EQ(a->state_fn, player_anim_jump);
     EXPECT_EQ(game.loser, a);
     EXPECT_GE(std::abs(column_of(a) - column_of(b)), 2);
@@ -155,7 +205,7 @@ TEST_F(RespawnTest, ALoserFarAheadOfTheLeaderIsBroughtBack) {
   stand(a, ROOM_LEFT + 500.0f);  // 280 px ahead of both: more than half a view
   tick();
   EXPECT_LT(a->x, b->x);  // back in front of the leader, toward its goal
-  EXPECT_EQ(a->timer, RESPAWN_PROTECTION_TICKS);
+  EXPECT_EQ(a->timer, 15);
 }
 
 TEST_F(RespawnTest, WinConditions) {

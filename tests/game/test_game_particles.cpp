@@ -94,6 +94,9 @@ class ParticleRoom : public ::testing::Test {
   }
 };
 
+// A drop of blood, or of the goal pool (which behaves like blood), that
+// sticks high on a floor stays as a stain; lower down, or on a ceiling's
+// face, it creeps down; on a plain floor it stops.
 TEST_F(ParticleRoom, BloodStainsHighOnAFloorAndSlidesLowerDown) {
   struct Case {
     const char* what;
@@ -108,21 +111,31 @@ TEST_F(ParticleRoom, BloodStainsHighOnAFloorAndSlidesLowerDown) {
       {"a ceiling's face", TILE_CEILING, CEILING_ROW, 3, false, true},
       {"low in a plain floor", TILE_FLOOR_PLAIN, 5, 12, false, false},
   };
-  for (const Case& c : cases) {
-    particles_init();
-    map_set_tile(60, c.row, c.kind);
-    const float y = c.row * TILE + c.depth;
-    Particle* p = blood_drop(col_x(60), y, 0, 0, Rgba{1, 0, 0, 1}, 100);
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tick_until([&] { return p->aux[BLOOD_STUCK] || p->update != game_particle_blood; }, 60))
-        << c.what;
-    EXPECT_GT(p->life, 100 - 60 + 30 - 1) << c.what << ": sticking adds 30..90 ticks";
-    EXPECT_EQ(p->update == particle_static_blood, c.stains) << c.what;
-    const float stuck_y = p->y;
-    tick(20);
-    EXPECT_EQ(p->y > stuck_y, c.slides) << c.what;
-    EXPECT_LT(p->y - stuck_y, 1.0f) << c.what << ": a slow creep";
-    EXPECT_EQ(p->x, col_x(60)) << c.what;
+  for (const bool pool : {false, true}) {
+    for (const Case& c : cases) {
+      particles_init();
+      map_set_tile(60, c.row, c.kind);
+      const float y = c.row * TILE + c.depth;
+      Particle* p = pool ? vintrel_droplet(col_x(60), y, 0, 0)
+                         : blood_drop(col_x(60), y, 0, 0, Rgba{1, 0, 0, 1}, 100);
+      ASSERT_NE(p, nullptr);
+      const particle_fn falling = p->update;
+      const int life = p->life;
+      int played = 0;
+      while (!p->aux[BLOOD_STUCK] && p->update == falling && played < 30) {
+        tick();
+        played++;
+      }
+      const char* kind = pool ? "pool droplet" : "blood";
+      ASSERT_TRUE(p->aux[BLOOD_STUCK] || p->update != falling) << kind << ", " << c.what;
+      EXPECT_GE(p->life, life - played + 30) << kind << ", " << c.what << ": sticking adds 30..90 ticks";
+      EXPECT_EQ(p->update == particle_static_blood, c.stains) << kind << ", " << c.what;
+      const float stuck_y = p->y;
+      tick(20);
+      EXPECT_EQ(p->y > stuck_y, c.slides) << kind << ", " << c.what;
+      EXPECT_LT(p->y - stuck_y, 1.0f) << kind << ", " << c.what << ": a slow creep";
+      EXPECT_EQ(p->x, col_x(60)) << kind << ", " << c.what;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 // computer control and the match drives it from the danger list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fighter_fixture.h"
 #include "game/ai/guard.h"
 #include "game/app/settings.h"
@@ -115,6 +117,24 @@ TEST_F(GuardTest, KeptAimReachAndTheSticksDeadZone) {
       EXPECT_FLOAT_EQ(b->axis_y, c.axis_y_after) << c.aim_dx << "," << c.aim_dy;
     }
     EXPECT_EQ(b->threat_x, 0.0f);
+  }
+}
+
+// An aim that is not a number (from a danger whose position went bad) is out
+// of reach like a far one: the guard leaves its stick alone instead of
+// taking the bad value in for good.
+TEST_F(GuardTest, ANonNumberAimIsOutOfReach) {
+  stand(a, ROOM_LEFT + 20.0f);
+  stand(b, ROOM_LEFT + 450.0f);  // beyond the farthest danger it watches
+  for (const bool bad_x : {true, false}) {
+    b->aim_x = bad_x ? std::nanf("") : b->x;
+    b->aim_y = bad_x ? b->y : std::nanf("");
+    b->axis_y = 0.3f;
+    ticks(5);
+    EXPECT_FLOAT_EQ(b->axis_y, 0.3f) << bad_x;
+    EXPECT_EQ(b->axis_x, 0.0f) << bad_x;
+    EXPECT_TRUE(std::isfinite(b->arm)) << bad_x;
+    EXPECT_TRUE(std::isfinite(b->hand_y)) << bad_x;
   }
 }
 

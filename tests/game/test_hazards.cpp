@@ -26,12 +26,7 @@ class HazardTest : public FighterArena {
     particles_init();
   }
 
-  // One match tick as the main loop runs it: the framework counts the tick,
-  // then the match updates.
-  static void step() {
-    qor_count_tick();
-    game_update(1);
-  }
+  static void step() { tick(); }
   static void steps(int n) {
     for (int i = 0; i < n; i++) step();
   }
@@ -155,6 +150,35 @@ TEST_F(HazardTest, BlastKillsCloseThrowsFartherAndSparesTheProtected) {
   }
 }
 
+// A sword lying flat near a mine is thrown back into flight by the blast:
+// flying, it is on the flying layer again (where a jumping fighter can
+// catch it), and it settles flat once more when it comes down.
+TEST_F(HazardTest, BlastThrowsALyingSwordBackIntoFlight) {
+  TileCell* tile = lay_mine(MINE_COL);
+  Thing* s = sword_new();
+  ASSERT_NE(s, nullptr);
+  s->x = s->old_x = col_x(MINE_COL) + 20.0f;
+  s->y = s->old_y = FLOOR_Y - 4.0f;
+  s->cooldown = DROPPED_HARMLESS_TICKS;
+  for (int i = 0; i < 120 && s->layer != -2; i++) step();
+  ASSERT_EQ(s->layer, -2) << "lying flat";
+  trigger_mine_pos(col_x(MINE_COL), FLOOR_ROW * 16.0f + 1.0f);
+  steps(46);
+  ASSERT_EQ(tile->param, 0) << "exploded";
+  ASSERT_NE(s->slot, 0);
+  int flying = 0;
+  for (int i = 0; i < 120 && s->slot; i++) {
+    step();
+    if (s->vx * s->vx + s->vy * s->vy > 0.5f) {
+      flying++;
+      EXPECT_EQ(s->layer, 0) << "flying, tick " << i;
+    }
+  }
+  EXPECT_GT(flying, 5) << "the blast threw it";
+  ASSERT_NE(s->slot, 0);
+  EXPECT_EQ(s->layer, -2) << "down again";
+}
+
 // The blast breaks the remains of the room within 32 px into pieces; the
 // entry stays as fragments.
 TEST_F(HazardTest, BlastShattersNearbyRemains) {
@@ -203,7 +227,7 @@ TEST_F(HazardTest, HazardKillsOnTouchButNotTheProtected) {
     ASSERT_NE(h, nullptr);
     steps(2);
     EXPECT_EQ(b->dead > 0, timer == 0) << "timer " << timer;
-    EXPECT_EQ(h->timer, HAZARD_TIMER) << "nothing hits a hazard";
+    EXPECT_EQ(h->timer, 5) << "nothing hits a hazard";
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fighter_fixture.h"
+#include "game/app/layout.h"
+#include "game/match/win_condition.h"
 #include "game/fighters/combat.h"
 #include "game/match/game.h"
 
@@ -58,17 +60,17 @@ TEST_F(KillRespawnTest, EveryKindOfKillEndsInARespawn) {
     // Dead for the respawn delay (plus the hit-stop and the fall of a body
     // still in the air), then back with full health and its protection.
     int dead_for = 0;
-    while (b->dead != 0 && dead_for++ < RESPAWN_DELAY_TICKS + 60) {
+    while (b->dead != 0 && dead_for++ < 180) {
       tick();
       ASSERT_LE(b->freeze, 0) << c.name;
-      ASSERT_LE(b->dead, RESPAWN_DELAY_TICKS) << c.name;
+      ASSERT_LE(b->dead, 120) << c.name;
     }
     EXPECT_EQ(b->dead, 0) << c.name << ": still dead after " << dead_for << " ticks";
-    EXPECT_GE(dead_for, RESPAWN_DELAY_TICKS - 2) << c.name;
-    EXPECT_EQ(b->health, PLAYER_FULL_HEALTH) << c.name;
+    EXPECT_GE(dead_for, 118) << c.name;
+    EXPECT_EQ(b->health, 100) << c.name;
     EXPECT_EQ(b->state_fn, player_anim_jump) << c.name;
     EXPECT_EQ(b->hidden, 0) << c.name;
-    EXPECT_EQ(b->timer, RESPAWN_PROTECTION_TICKS) << c.name;
+    EXPECT_EQ(b->timer, 15) << c.name;
     EXPECT_EQ(b->events & EV_KILLED, 0u) << c.name;
     // It stays alive once back: no second death from stale events.
     ticks(30);
@@ -91,6 +93,80 @@ TEST_F(KillRespawnTest, AKillFreezesEveryThingForSixTicks) {
   EXPECT_EQ(game.freeze, 0);
   tick();
   EXPECT_EQ(b->dead, dead - 1);
+}
+
+// A kill is handled once, also when the victim is in its own hit-stop (a
+// blow it just dealt stops it for a tick or two): one stop of 6 ticks for
+// the match, 12 when both fighters die in the same tick; one death each.
+TEST_F(KillRespawnTest, AKillIsHandledOnce) {
+  struct Case {
+    const char* name;
+    void (*arrange)(Thing* a, Thing* b);
+    int frozen_ticks;
+    bool both_die;
+  };
+  const Case cases[] = {
+      {"victim in its own hit-stop",
+       [](Thing*, Thing* b) {
+         b->health = 0;
+         b->freeze = 3;
+       },
+       6, false},
+      {"two kicks that kill each other",
+       [](Thing* a, Thing* b) {
+         for (Thing* f : {a, b}) {
+           f->unarmed = 1;
+           f->health = 25;
+           anim_switch_ex(f, player_anim_stance, 1);
+         }
+         FighterArena::stand(a, ROOM_LEFT + 200.0f);
+         FighterArena::stand(b, ROOM_LEFT + 214.0f);
+         a->facing = 1;
+         b->facing = -1;
+         anim_switch_ex(a, player_anim_kick, 1);
+         anim_switch_ex(b, player_anim_kick, 1);
+       },
+       12, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    a->room = b->room = MIDDLE;  // both in the fight's room
+    c.arrange(a, b);
+    int frozen = 0;
+    for (int t = 0; t < 60; t++) {
+      tick();
+      frozen += game.freeze != 0;
+    }
+    EXPECT_EQ(frozen, c.frozen_ticks) << c.name;
+    EXPECT_EQ(game.stats.deaths[1], 1) << c.name;
+    EXPECT_EQ(game.stats.deaths[0], c.both_die ? 1 : 0) << c.name;
+    EXPECT_EQ(b->freeze, 0) << c.name;
+  }
+}
+
+// Once the leader has reached its end of the arena the camera follows the
+// leader itself; before that, with its opponent dead, it looks 4 tiles
+// ahead of it toward its goal.
+TEST_F(KillRespawnTest, TheCameraSettlesOnTheLeaderOnceItHasWon) {
+  constexpr int LAST = 2;  // the last room slot of this two-room arena
+  for (const bool won : {true, false}) {
+    SetUp();
+    game_w = 240.0f;  // a view narrower than the room: it can follow
+    game_h = 160.0f;
+    arena_set_field(ArenaField::no_vintrel_goal, won ? 0 : 1);
+    const float mid = LAST * 33.0f * TILE + 264.0f;
+    stand(a, mid);
+    stand(b, mid + 40.0f);
+    a->room = b->room = LAST;
+    game.game_active_room = game.game_old_active_room = LAST;
+    player_die(b);  // a leads
+    ASSERT_EQ(game.leader, a);
+    ASSERT_EQ(game_is_win_condition() != 0, won);
+    game.camera.x = mid + 30.0f;
+    ticks(100);
+    ASSERT_NE(b->dead, 0) << won;
+    EXPECT_NEAR(game.camera.x, won ? a->x : a->x + 4 * TILE, 0.5f) << (won ? "won" : "leading");
+  }
 }
 
 // The leader walks out of the room: the fight follows it, the loser comes
@@ -125,7 +201,7 @@ TEST_F(KillRespawnTest, LeaderCrossingARoomBringsTheLoserAlong) {
     EXPECT_EQ(thing_roomnum(b->x), MIDDLE + 1);
     EXPECT_GT(b->x, a->x) << "in front of the leader, toward its goal";
     EXPECT_GE(b->freeze, 29) << "it waits about half a second before it moves";
-    EXPECT_EQ(b->timer, RESPAWN_PROTECTION_TICKS);
+    EXPECT_EQ(b->timer, 15);
     tick();  // the room change is handled at the start of the next update
     EXPECT_EQ(a->health, c.health_after) << c.iron << " " << c.health_before;
     EXPECT_EQ(game.leader == a, c.keeps_lead) << c.iron;

@@ -129,7 +129,7 @@ TEST_F(MatchFlow, TheStartCountdownHoldsTheCommandsBack) {
   game_set_command_source(hold_right);
   ticks(40);  // long enough to have landed
   const float x = game.player[0]->x;
-  ticks(START_COUNTDOWN_TICKS - 41);
+  ticks(49);
   EXPECT_EQ(game.start_countdown, 1);
   EXPECT_EQ(game.player[0]->x, x) << "no command during the countdown";
   ticks(20);
@@ -141,7 +141,7 @@ TEST_F(MatchFlow, TheStartCountdownHoldsTheCommandsBack) {
 // match is over.
 TEST_F(MatchFlow, ThePoolStartsTheEndCountdown) {
   start(0);
-  ticks(START_COUNTDOWN_TICKS);
+  ticks(90);
   Thing* a = game.player[0];
   bool placed = false;
   for (int col = map_tiles_w() - 1; col >= 0 && !placed; col--) {
@@ -158,10 +158,10 @@ TEST_F(MatchFlow, ThePoolStartsTheEndCountdown) {
   }
   ASSERT_TRUE(placed);
   game_update(1);
-  ASSERT_EQ(game.end_countdown, END_COUNTDOWN_TICKS);
+  ASSERT_EQ(game.end_countdown, 600);
   EXPECT_EQ(game.stats.winner, 0);
   EXPECT_EQ(a->state_fn, player_anim_vintrel);
-  ticks(END_COUNTDOWN_TICKS - 1);
+  ticks(599);
   EXPECT_FALSE(game_match_ended());
   game_update(1);
   EXPECT_TRUE(game_match_ended());
@@ -176,11 +176,11 @@ TEST_F(MatchFlow, TheScoreArenaEndsAtItsTarget) {
   for (const Case& c : {Case{7, 3, 0}, Case{2, 7, 1}, Case{7, 7, -1}}) {
     start(4);
     ASSERT_EQ(arena_field(ArenaField::score_target), 7);
-    ticks(START_COUNTDOWN_TICKS);
+    ticks(90);
     arena_set_score(0, c.score0);
     arena_set_score(1, c.score1);
     game_update(1);
-    EXPECT_EQ(game.end_countdown, END_COUNTDOWN_TICKS - 2) << c.score0 << ":" << c.score1;
+    EXPECT_EQ(game.end_countdown, 598) << c.score0 << ":" << c.score1;
     EXPECT_EQ(game.stats.winner, c.winner);
     for (const Thing* f : game.player) {
       EXPECT_EQ(f->state_fn, player_anim_nothing);
@@ -212,7 +212,7 @@ TEST_F(MatchFlow, ARoomChangeBlendsToTheNewPalette) {
 // it settle where it was.
 TEST_F(MatchFlow, TheCameraFollowsTheLeaderInsideItsRoomAndShakes) {
   start(0);
-  ticks(START_COUNTDOWN_TICKS + 30);  // both standing, no commands
+  ticks(120);  // both standing, no commands
   Thing* a = game.player[0];
   Thing* b = game.player[1];
   const float room_w = static_cast<float>(mapgen.room_pixel_w);
@@ -261,21 +261,21 @@ TEST_F(MatchFlow, TheCameraFollowsTheLeaderInsideItsRoomAndShakes) {
 
 // Remains: each room slot keeps the last 32, the 33rd in place of the
 // oldest; lying poses leave their own remains, any other pose a heap 2 px
-// higher; nothing is left once the match is won or above the map.
+// higher; nothing is left above the map.
 TEST_F(MatchFlow, RemainsFillARingPerRoom) {
   start(0);
   Thing* a = game.player[0];
   const int slot = game.game_active_room;
   const float left = static_cast<float>(slot * mapgen.room_pixel_w);
   const RoomDecorations& room = game.room_info[static_cast<std::size_t>(slot)];
-  for (int i = 0; i <= ROOM_DECORATIONS; i++) {
+  for (int i = 0; i <= 32; i++) {
     a->x = left + 40.0f + static_cast<float>(i);
     a->y = 100.0f;
     a->frame = i % 2 ? 14u : 3u;  // lying dead, or standing
     skeleton_statue(a);
   }
-  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
-  EXPECT_EQ(room.ring[0].x, left + 40.0f + ROOM_DECORATIONS) << "the 33rd replaced the first";
+  EXPECT_EQ(room.next, 33);
+  EXPECT_EQ(room.ring[0].x, left + 40.0f + 32) << "the 33rd replaced the first";
   EXPECT_EQ(room.ring[1].x, left + 41.0f) << "the second is still there";
   EXPECT_EQ(room.ring[1].sprite, 14 + 32);
   EXPECT_EQ(room.ring[1].y, 100.0f);
@@ -289,11 +289,7 @@ TEST_F(MatchFlow, RemainsFillARingPerRoom) {
 
   a->y = -30.0f;  // above the map
   skeleton_statue(a);
-  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
-  a->y = 100.0f;
-  game.end_countdown = END_COUNTDOWN_TICKS;  // the match is won
-  skeleton_statue(a);
-  EXPECT_EQ(room.next, ROOM_DECORATIONS + 1);
+  EXPECT_EQ(room.next, 33);
 }
 
 }  // namespace

@@ -304,12 +304,12 @@ TEST_F(MenuScreens, TheScrollerDrawsNothingWithoutACreditsText) {
 // cursor (shown while the mouse was used) hidden until it moves again.
 TEST_F(MenuScreens, F5InAMatchStartsItAfresh) {
   state_switch(&game_state);
-  ticks(START_COUNTDOWN_TICKS + 10);
+  ticks(100);
   ASSERT_EQ(game.start_countdown, 0);
   main_set_pointer_activity(100);
   tap(K_F5);
   EXPECT_EQ(state_current(), &game_state);
-  EXPECT_GT(game.start_countdown, START_COUNTDOWN_TICKS - 3);
+  EXPECT_GT(game.start_countdown, 87);
   EXPECT_EQ(main_pointer_activity(), 0);
 }
 

@@ -121,7 +121,7 @@ TEST_F(MovementTest, SpikesStabALandingButNotAResting) {
   hover(b, b->x, FLOOR_Y - 40.0f, player_anim_jump, 1);
   int n = 0;
   while (b->dead == 0 && n++ < 60) tick();
-  EXPECT_EQ(b->dead, RESPAWN_DELAY_TICKS);
+  EXPECT_EQ(b->dead, 120);
   EXPECT_LE(b->health, 0);
   EXPECT_EQ(b->state_fn, player_anim_dead);
   EXPECT_EQ(game.leader, a);
@@ -136,7 +136,7 @@ TEST_F(MovementTest, LiquidKillsOnceHidesAndStops) {
   int n = 0;
   while (a->dead == 0 && n++ < 60) tick();
   // Sank during the movement step; the same tick's logic counted once.
-  EXPECT_EQ(a->dead, RESPAWN_DELAY_TICKS - 1);
+  EXPECT_EQ(a->dead, 119);
   EXPECT_EQ(a->stage, 2);
   EXPECT_EQ(a->hidden, 1);
   EXPECT_EQ(a->no_move, 1);
@@ -161,7 +161,7 @@ TEST_F(MovementTest, LiquidKillsOnceHidesAndStops) {
 TEST_F(MovementTest, FallingOutOfTheMapKills) {
   hover(a, a->x, static_cast<float>(map_pixels_h()) + 1.0f, player_anim_jump, 1);
   tick();
-  EXPECT_EQ(a->dead, RESPAWN_DELAY_TICKS);
+  EXPECT_EQ(a->dead, 120);
   EXPECT_EQ(a->stage, 1);
   EXPECT_EQ(a->vx, 0.0f);
 }
@@ -237,7 +237,7 @@ TEST_F(MovementTest, HealthSaturatesInsteadOfWrapping) {
   player_take_health(a, 50);
   EXPECT_EQ(a->health, -128);
   tick();
-  EXPECT_EQ(a->dead, RESPAWN_DELAY_TICKS);
+  EXPECT_EQ(a->dead, 120);
 }
 
 TEST_F(MovementTest, TilePositionHelpers) {

@@ -47,7 +47,7 @@ TEST_P(ArenaSoak, RandomCommandsKeepFightersSane) {
     for (const Thing* f : {a, b}) {
       ASSERT_TRUE(finite(f)) << t;
       ASSERT_TRUE(f->x >= 0.0f && f->x <= map_pixels_w()) << t << " x=" << f->x;
-      ASSERT_LE(f->dead, RESPAWN_DELAY_TICKS) << t;
+      ASSERT_LE(f->dead, 120) << t;
     }
     ASSERT_LE(thing_pool.things_allocated, 15);
   }

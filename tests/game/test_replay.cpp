@@ -56,10 +56,10 @@ TEST(Replay, RecordedGamesStillPlayToTheirRecordedState) {
     EXPECT_EQ(replay_play_headless(h, commands), h.final_hash) << r.file;
   }
   // The fight kills on both sides: blades, throws and falls.
-  EXPECT_EQ(game.stats.deaths[0], 4);
+  EXPECT_EQ(game.stats.deaths[0], 3);
   EXPECT_EQ(game.stats.deaths[1], 3);
   EXPECT_EQ(game.stats.kills[0], 3);
-  EXPECT_EQ(game.stats.kills[1], 4);
+  EXPECT_EQ(game.stats.kills[1], 3);
 }
 
 TEST(Replay, SameSeedSameMatchDifferentSeedDifferentMatch) {

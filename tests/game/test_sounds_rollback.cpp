@@ -41,7 +41,7 @@ class MatchSounds : public ::testing::Test {
     l.tick = tick;
     for (float f : noises) {
       l.list[static_cast<std::size_t>(l.count++)] =
-          SoundRequest{SoundKind::noise, SoundStyle::plain, 0, tick, f, 100, 0, -1, -1, 1, 1};
+          SoundRequest{SoundKind::noise, SoundStyle::plain, 0, tick, f, 100, 0, -1, -1, 1, 1, 1};
     }
     return l;
   }

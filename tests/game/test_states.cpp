@@ -138,7 +138,7 @@ TEST_F(StatesTest, ACorpseInTheAirWaitsToLand) {
   // It came back in the tick its body touched the floor.
   EXPECT_TRUE(a->bumped & BUMP_FLOOR);
   EXPECT_EQ(a->state_fn, player_anim_jump);
-  EXPECT_EQ(a->timer, RESPAWN_PROTECTION_TICKS);
+  EXPECT_EQ(a->timer, 15);
   EXPECT_EQ(a->health, 100);
 }
 

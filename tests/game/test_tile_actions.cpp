@@ -539,7 +539,7 @@ TEST(TileRooms, RoomResetSpawnsTheKarateArenasSwords) {
   EXPECT_EQ(count_in_pool(ThingKind::hazard), 2);
   // Entering the room again spawns again, until the pool is full.
   for (int i = 0; i < 4; i++) reset_room(game.game_active_room);
-  EXPECT_EQ(thing_pool.things_allocated, THING_POOL_SIZE - 1);
+  EXPECT_EQ(thing_pool.things_allocated, 15);
   EXPECT_GE(count_in_pool(ThingKind::hazard), 4);
 }
 

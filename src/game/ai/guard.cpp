@@ -96,7 +96,8 @@ void ai_input(Thing* self) {
   }
   if (self->aim_x == 0.0f && self->aim_y == 0.0f) return;
   const Vec2 to_aim = sub(Vec2{self->aim_x, self->aim_y}, Vec2{self->x, self->y});
-  if (magnitude_squared(to_aim) > GUARD_REACH * GUARD_REACH) return;
+  // Written so that an aim that is not a number counts as out of reach.
+  if (!(magnitude_squared(to_aim) <= GUARD_REACH * GUARD_REACH)) return;
 
   const Vec2 guard = body_point_nearest_aim(self);
   // Face the danger, unless it is almost straight above or below.

@@ -17,6 +17,7 @@
 #include "game/match/colours.h"
 #include "game/app/match_screen.h"
 #include "game/match/game.h"
+#include "game/match/play_identity.h"
 #include "game/app/replay_env.h"
 #include "game/render/gfx.h"
 #include "qor/audio/zarble.h"
@@ -65,7 +66,6 @@ int app_state_init() {
   main_tally_tunes();
 
   trace_open_from_env();
-  replay_open_from_env();
   settings_set_defaults();
   main_setup_default_mappings();
   settings_load();
@@ -78,12 +78,16 @@ int app_state_init() {
   }
   adjust_layout();
 
+  if (load_gfx() == GFX_SPRITES_MISSING) return -1;
+  // What this build plays like (replays and online matches are checked
+  // against it), worked out before the first match is set up: it plays
+  // short matches of its own.
+  play_fingerprint();
+  replay_open_from_env();
   game_set_player_colour_index(0, 0, settings[SET_P1_COLOUR0]);
   game_set_player_colour_index(0, 1, settings[SET_P1_COLOUR1]);
   game_set_player_colour_index(1, 0, settings[SET_P2_COLOUR0]);
   game_set_player_colour_index(1, 1, settings[SET_P2_COLOUR1]);
-
-  if (load_gfx() == GFX_SPRITES_MISSING) return -1;
   greetz_load();
   // The stored sound switch is honoured from the start.
   sound_apply_settings();

@@ -73,6 +73,7 @@ void adjust(EffectSlot* e, const SoundRequest& r) {
   if (r.pitch >= 0.0f) sound_set_pitch(e, r.pitch);
   if (r.decay_scale != 1.0f) sound_scale_decay(e, r.decay_scale);
   if (r.pitch_scale != 1.0f) sound_scale_pitch(e, r.pitch_scale);
+  if (r.cutoff_scale != 1.0f && !synth_effect_is_dummy(e)) e->cutoff *= r.cutoff_scale;
 }
 
 EffectSlot* start(const SoundRequest& r) {

@@ -8,6 +8,7 @@
 #include "game/fighters/fighter_states.h"
 #include "game/fighters/movement.h"
 #include "game/fighters/sword.h"
+#include "game/match/colours.h"
 #include "game/match/game_state.h"
 #include "game/match/win_condition.h"
 #include "game/render/game_particles.h"
@@ -294,14 +295,18 @@ Thing* try_disarm_sword(Thing* attacker, Thing* target) {
   s->arm = static_cast<float>(rnd(-5, 5) * 10);
   const float speed = std::sqrt(s->vx * s->vx + s->vy * s->vy);
   s->arm_target = rndsign() * frnd(5.0f, 10.0f) * speed;
-  s->colour = target->colour;
+  // In the colour of the sword, like every loose sword (the fighter may
+  // hold its opponent's, and its body may be fading).
+  s->colour = game_player_colour(target->sword_colour, 0);
   s->sword_colour = target->sword_colour;
   s->owner = target->owner;
   sfx_sword_ching(1.0f, 1.0f);
   sword_sparks_ex(DISARM_SPARKS, attacker->tip_x, attacker->tip_y);
-  // The attacker's own hit-stop skips the event shift, so the stun goes into
-  // the events it reads next.
-  attacker->events |= EV_DISARMED;
+  // The attacker is stunned too, once its own hit-stop is over: its new
+  // events wait for the shift at the end of the stop and are read on its
+  // first tick after it (put into `events` now, they would be shifted out
+  // on the tick the stop ends, before it ever reads them).
+  attacker->events_new |= EV_DISARMED;
   return s;
 }
 

@@ -73,7 +73,9 @@ void player_anim_dead(Thing* f, int entry) {
   if (entry) {
     sfx_noise(300, 600);
     f->frame = FALLING_DEAD_FRAME;
-    if (f->events & EV_BLOODLESS_DEATH) f->stage = 1;
+    // The blow's mark may still be among the new events: the other fighter's
+    // hits come after this one's event shift when it is later in slot order.
+    if ((f->events | f->events_new) & EV_BLOODLESS_DEATH) f->stage = 1;
     return;
   }
   f->frame = f->vx * f->facing > 0 ? SLIDING_DEAD_FRAME : LYING_DEAD_FRAME;

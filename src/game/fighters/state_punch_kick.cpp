@@ -43,14 +43,16 @@ constexpr uint8_t FOOT_OUT_FRAME2 = 38, FOOT_BACK_FRAME2 = 37;
 
 bool on_floor(const Thing* f) { return f->bumped & BUMP_FLOOR; }
 
-void start_kick(Thing* f, int entry, bool restart) {
+// Starts (or restarts) a kick; returns its duration, which is the cooldown
+// it starts with, so the first tick is m = 1 and nothing is out or live yet.
+int8_t start_kick(Thing* f, int entry, bool restart) {
   if (!f->state_a) sfx_noise(1200, 120);  // the whoosh
   if (!on_floor(f) && !restart) f->action |= ACT_KNOCKDOWN;
   if (f->action & ACT_KNOCKDOWN) {
     f->frame = AIR_KICK_FRAME;
     f->cooldown = AIR_KICK_TICKS;
     f->action |= ACT_THRUST;
-    return;
+    return AIR_KICK_TICKS;
   }
   f->frame = KICK_FRAME;
   f->frame3 = KICK_LEG_FRAME;
@@ -58,7 +60,7 @@ void start_kick(Thing* f, int entry, bool restart) {
     f->action |= ACT_THRUST;
     f->cooldown = KICK_TICKS;
     f->vx += f->facing * KICK_LUNGE;
-    return;
+    return KICK_TICKS;
   }
   // A running kick, or the restart as a hop kick: a hop forward that
   // knocks down whatever it lands on.
@@ -72,6 +74,7 @@ void start_kick(Thing* f, int entry, bool restart) {
   f->vy -= KICK_HOP_VY;
   f->action |= ACT_KNOCKDOWN | ACT_THRUST;
   f->vx = f->facing * std::max(std::fabs(f->vx), 2.0f);
+  return ticks;
 }
 
 // The kick's timing scale for this tick; knock-down kicks end on landing.
@@ -207,9 +210,7 @@ void player_anim_kick(Thing* f, int entry) {
   }
   float duration;
   if (entry || restart) {
-    start_kick(f, entry, restart);
-    duration = (f->action & ACT_KNOCKDOWN) ? (f->frame == KICK_FRAME ? KICK_TICKS : AIR_KICK_DURATION)
-                                           : KICK_TICKS;
+    duration = start_kick(f, entry, restart);
   } else {
     duration = kick_duration(f);
     if (duration == 0.0f) return;

@@ -148,6 +148,9 @@ void sword_update_movement(Thing* s) {
   s->old_y = s->y;
 
   if (moving_sq > FLYING_SPEED_SQ) {
+    // Flying (also when a blast or a blow lifts it from where it lay flat):
+    // on the flying layer, where a jumping fighter can catch it.
+    s->layer = 0;
     s->angle = std::atan2(s->vy, s->vx) * RADIANS_TO_DEGREES;
     if (s->cooldown == 0 && speed_sq(s) >= FLYING_SPEED_SQ) hard |= strike(s);
   } else if (floor) {

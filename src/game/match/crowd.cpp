@@ -22,15 +22,19 @@ constexpr int SCORE_SHUDDER_TICKS = 120;
 
 bool has_crowd() { return arena_field(ArenaField::score_target) != 0; }
 
-// The murmur of a calm crowd, at most every 90 match ticks.
+// The murmur of a calm crowd, at most every 90 match ticks: its noise
+// frequency and its filter each off by up to 10 %, drawn apart, so no two
+// murmurs sound alike.
 void murmur() {
   const uint32_t now = game.game_ticks;
   if (game.murmured && now - game.last_murmur < MURMUR_GAP) return;
   game.murmured = 1;
   game.last_murmur = now;
-  SoundRequest* m = sfx_noise(150, 1500);
+  const float freq_percent = static_cast<float>(rnd(-10, 10));
+  const float cutoff_percent = static_cast<float>(rnd(-10, 10));
+  SoundRequest* m = sfx_noise(150.0f * (1.0f + freq_percent * 0.01f), 1500);
   sfx_set_level(m, game_is_win_condition() ? 0.01f : 0.05f);
-  sfx_set_pitch(m, 1.0f + rnd(-10, 10) * 0.01f);
+  sfx_scale_cutoff(m, 1.0f + cutoff_percent * 0.01f);
 }
 
 // Excitement flashes the background toward white; it blends back.
@@ -112,9 +116,9 @@ void crowd_tick() {
   if (game.crowd_timer != 0) {
     game.crowd_timer = calc_step_toward_zero(game.crowd_timer);
     flash_background();
-  } else if (game.game_ticks % 32 == 0 && onein(10)) {
-    sfx_whistle(1, 0.25f);
   }
+  // Calm from the tick the excitement runs out.
+  if (game.crowd_timer == 0 && game.game_ticks % 32 == 0 && onein(10)) sfx_whistle(1, 0.25f);
   chant();
 }
 

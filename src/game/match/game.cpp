@@ -199,8 +199,10 @@ void read_commands() {
     const bool plays = ai_opponent_level_of_setting(static_cast<int32_t>(side), &level);
     const bool computer = side == SideControl::guard;
     if (game_is_win_condition() && f != game.leader) {
-      // The loser leaves the field while the leader finishes.
-      if (f->dead == 0) skeleton_statue(f);
+      // The loser leaves the field while the leader finishes, leaving its
+      // remains where it stood or lay (none where it sank out of sight).
+      // Only once: from then on it waits above the map, where none are left.
+      if (!f->hidden) skeleton_statue(f);
       f->cmds = 0;
       f->dead = RESPAWN_DELAY_TICKS;
       f->y = -100.0f;
@@ -297,9 +299,12 @@ void fighter_passes() {
     if (!f || f->kind != ThingKind::fighter) continue;
     if (f->events_new & EV_KILLED) {
       // A kill stops the whole match for a moment (the hit-stop), not the
-      // corpse: its event words must still shift so it dies only once.
+      // corpse. It is handled once: a fighter in its own hit-stop keeps its
+      // new events past this tick (the shift below waits), so the kill is
+      // taken out of them here.
       game.freeze += KILL_FREEZE_TICKS;
       player_die(f);
+      if (f->freeze != 0) f->events_new &= ~EV_KILLED;
     }
     if (f->dead == 0 && !f->ghost) player_body_contact(f);
     check_hits(f);

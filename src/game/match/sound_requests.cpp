@@ -16,7 +16,7 @@ SoundRequest* request(SoundKind kind, float a, float b, float c) {
   } else {
     t.dropped++;
   }
-  *r = SoundRequest{kind, SoundStyle::plain, 0, t.tick, a, b, c, -1.0f, -1.0f, 1.0f, 1.0f};
+  *r = SoundRequest{kind, SoundStyle::plain, 0, t.tick, a, b, c, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
   return r;
 }
 
@@ -66,4 +66,7 @@ void sfx_scale_decay(SoundRequest* r, float k) {
 }
 void sfx_scale_pitch(SoundRequest* r, float k) {
   if (r) r->pitch_scale *= k;
+}
+void sfx_scale_cutoff(SoundRequest* r, float k) {
+  if (r) r->cutoff_scale *= k;
 }

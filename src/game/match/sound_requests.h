@@ -45,6 +45,7 @@ struct SoundRequest {
   float pitch;          // pitch set with sfx_set_pitch; < 0: as the recipe makes it
   float decay_scale;    // sfx_scale_decay factors, multiplied (1: as made)
   float pitch_scale;    // sfx_scale_pitch factors, multiplied (1: as made)
+  float cutoff_scale;   // sfx_scale_cutoff factors, multiplied (1: as made)
 };
 
 constexpr int SOUND_REQUESTS_MAX = 64;  // per tick; more are dropped
@@ -81,3 +82,5 @@ void sfx_set_level(SoundRequest* r, float amplitude);
 void sfx_set_pitch(SoundRequest* r, float pitch);
 void sfx_scale_decay(SoundRequest* r, float k);
 void sfx_scale_pitch(SoundRequest* r, float k);
+// Moves a request's filter cutoff by a factor.
+void sfx_scale_cutoff(SoundRequest* r, float k);

@@ -132,7 +132,11 @@ void draw_sword(Thing* s) {
   turtle_set_rgba((s->colour.r + light) * 0.5f, (s->colour.g + light) * 0.5f,
                   (s->colour.b + light) * 0.5f, s->colour.a);
   turtle_set_angle(s->stage ? s->arm : s->angle);
-  plot(misc_id + static_cast<int>(s->frame), s->facing < 0);
+  // The picture points right. Turned to a heading to the left it would lie
+  // on its back: mirrored top to bottom it keeps its back edge up (a
+  // left-right mirror would turn the tip back the way it came).
+  if (s->facing < 0) turtle_set_scaley(-turtle.scale_y);
+  plot(misc_id + static_cast<int>(s->frame), false);
   turtle_restore(saved);
 }
 

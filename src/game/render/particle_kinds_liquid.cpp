@@ -125,7 +125,9 @@ void game_particle_blood(Particle* p) {
   // The inside of a wall (a wall with solid ground above) is passed through.
   if (solid_kind(cell) && cell->kind != TILE_WALL) {
     if (!p->aux[BLOOD_STUCK] && onein(BLOOD_STICK_CHANCE)) blood_stick(p, cell);
-    if (p->aux[BLOOD_STUCK] && p->state == 0 && p->update == game_particle_blood) {
+    // Any stuck drop slides (the pool's droplets too) unless it just became
+    // a stain.
+    if (p->aux[BLOOD_STUCK] && p->state == 0 && p->update != particle_static_blood) {
       blood_slide(p, cell);
     }
   } else {

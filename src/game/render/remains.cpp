@@ -6,7 +6,6 @@
 #include "game/fighters/thing.h"
 #include "game/match/colours.h"
 #include "game/match/game_state.h"
-#include "game/match/win_condition.h"
 #include "game/world/map.h"
 #include "game/world/mapgen.h"
 #include "game/world/tile_actions.h"
@@ -29,7 +28,7 @@ static_assert(MAX_ROOM_SLOTS == 2 * MAPGEN_MAX_ROOMS - 1, "one remains ring per 
 }  // namespace
 
 void skeleton_statue(Thing* f) {
-  if (!f || game_is_win_condition()) return;
+  if (!f) return;
   Decoration d{};
   if (f->frame >= LYING_FRAMES_FIRST && f->frame <= LYING_FRAMES_LAST) {
     d.sprite = static_cast<int>(f->frame) + LYING_REMAINS_OFFSET;
@@ -63,9 +62,9 @@ void draw_remains() {
       if (std::fabs(d.x - cx) > 1.25f * game_w || std::fabs(d.y - cy) > 1.25f * game_h) continue;
       const Turtle saved = turtle_save();
       turtle_trans(d.x - cx, -(d.y - cy));
-      const float rows = d.y / static_cast<float>(tile_h());
-      const int row = static_cast<int>(std::floor(rows));
-      const float light = tile_vert_lighting(row, rows - static_cast<float>(row) - 0.5f);
+      // Lit like the floor tile it lies on: tiles take their light at
+      // their middle, half a tile below the spot.
+      const float light = tile_vert_lighting(0, d.y / static_cast<float>(tile_h()));
       turtle_set_rgba(d.colour.r * light, d.colour.g * light, d.colour.b * light, d.colour.a);
       sprite_batch_plot(sprite_get(sprites_id + d.sprite), d.mirror, SPRITE_BATCH_NORMAL);
       turtle_restore(saved);

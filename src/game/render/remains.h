@@ -7,7 +7,7 @@
 struct Thing;
 
 // Records the remains of the fighter where it lies, in the room slot that
-// holds it (never once the match is won, nor above or below the map).
+// holds it (never above or below the map).
 void skeleton_statue(Thing* fighter);
 // The remains of the room in view and its two neighbours within 1.25 view
 // sizes of the camera, lit like the tiles at their height. The turtle

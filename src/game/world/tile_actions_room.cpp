@@ -127,7 +127,10 @@ int spawn_thing_action(TileCell* cell, int mode, int x, int y, int) {
   const Vec2 p = spawn_point(x, y);
   t->x = t->old_x = p.x;
   t->y = t->old_y = p.y;
-  t->stage = 1;
+  // A spawned sword starts still, like a dropped one: not spinning (stage
+  // 0), so it splashes into a liquid and scores in a fountain like any
+  // loose sword. A hazard keeps its mark 1 (nothing reads it).
+  if (t->kind == ThingKind::hazard) t->stage = 1;
   return 1;
 }
 
