@@ -1,6 +1,9 @@
 // The menu screens played through their real updates: the way between
 // screens and into and out of a match, what each page offers, and the
 // settings its buttons change.
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "game/app/controllers.h"
@@ -8,6 +11,7 @@
 #include "game/audio/music.h"
 #include "game/fighters/thing.h"
 #include "game/world/mapgen.h"
+#include "qor/files/file.h"
 #include "qor/gfx/sprite_batch.h"
 
 namespace {
@@ -261,4 +265,60 @@ TEST_F(MenuScreens, F5InAMatchStartsItAfresh) {
   EXPECT_EQ(main_pointer_activity(), 0);
 }
 
+// --- Saving while the audio thread plays ------------------------------------------
+
+// Every fsync of this test program comes through fsync below: while armed,
+// it notes whether the main thread held the audio device lock.
+struct SyncWatch {
+  int armed = 0;
+  int calls = 0;       // syncs while armed
+  int under_lock = 0;  // of them, syncs with the device lock held
+};
+SyncWatch sync_watch;
+
+uint32_t save_tick = 0;
+uint32_t save_clock(unsigned) { return save_tick; }
+
+// Leaving the options saves the settings inside a tick of the real loop,
+// which holds the audio device lock around a tick's update. Saving waits
+// for the disk; the audio thread must not wait with it.
+TEST_F(MenuScreens, SavingTheSettingsLetsTheAudioThreadPlayOn) {
+  save_tick = 1000;
+  qor_set_clock(save_clock);
+  ASSERT_EQ(qor_init(), 1);
+  qor_set_logic_rate(60);
+  qor_disable_render(1);
+  ASSERT_EQ(qor_init_audio_stream(22050, 0), 1);
+  state_switch(options_state());
+  qor_set_quit_key(0);
+  sync_watch = SyncWatch{};
+  sync_watch.armed = 1;
+  event(INPUT_PRESS, K_ESC);
+  event(INPUT_RELEASE, K_ESC);
+  save_tick++;
+  qor_run(1);
+  sync_watch.armed = 0;
+  EXPECT_EQ(state_current(), main_menu_state());
+  EXPECT_TRUE(file_exists(file_save_path(SETTINGS_FILE_NAME)));
+  EXPECT_GE(sync_watch.calls, 1) << "the settings file was synced";
+  EXPECT_EQ(sync_watch.under_lock, 0) << "the audio thread waited for the disk";
+  EXPECT_EQ(wrapper_audio_lock(), 0) << "the loop let go of the lock after the tick";
+  wrapper_audio_unlock();
+  qor_disable_render(0);
+  qor_exit();
+  qor_set_clock(nullptr);
+}
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+  if (sync_watch.armed) {
+    sync_watch.calls++;
+    if (wrapper_audio_lock() == 1) {
+      sync_watch.under_lock++;
+    } else {
+      wrapper_audio_unlock();
+    }
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
