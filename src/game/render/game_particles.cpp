@@ -27,6 +27,10 @@ constexpr float JUMP_PUFF_SPEED = 1.25f;
 
 constexpr float WALLJUMP_THUMP = 500.0f;
 constexpr float WALLJUMP_LEVEL = 0.5f;
+constexpr int WALLJUMP_GATE_HZ = 30;        // the thump's noise pulsed at this rate: a rough scrape
+constexpr float WALLJUMP_DECAY = 100.0f;    // ms: shorter than a landing's thump
+constexpr float WALLJUMP_CUTOFF = 1000.0f;  // Hz
+constexpr float WALLJUMP_Q = 0.5f;
 
 constexpr int SPARK_PAIRS = 6;
 constexpr float SPARK_TURN_MIN = 30.0f;    // degrees between successive sparks
@@ -181,6 +185,10 @@ void walljump_effect(Thing* fighter, float strength) {
   EffectSlot* thump = sound_thump(WALLJUMP_THUMP);
   sound_set_pitch(thump, 3.0f * strength + 1.0f);
   sound_set_level(thump, WALLJUMP_LEVEL);
+  thump->mode = WALLJUMP_GATE_HZ;
+  thump->decay = WALLJUMP_DECAY;
+  thump->cutoff = WALLJUMP_CUTOFF;
+  thump->q = WALLJUMP_Q;
 }
 
 void sparks_ex(int life, int sprite, float x, float y, float r, float g, float b, float size,

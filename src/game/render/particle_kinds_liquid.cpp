@@ -42,6 +42,8 @@ constexpr float DRIP_SPLASH_GROW = 0.75f;
 constexpr int DRIP_SPLASH_LIFE = 3;         // at most
 constexpr float DRIP_PIP_PITCH = 1.0f;
 constexpr float DRIP_PIP_DECAY = 5.0f;
+constexpr float DRIP_PIP_SWEEP = 2.0f;      // the plink rises an octave
+constexpr int DRIP_PIP_PRIORITY = -1;       // ambience: never cuts off another sound
 constexpr float MAP_MARGIN = 16.0f;         // drops die this far above or below the map
 
 constexpr float BUBBLE_WOBBLE_RATE = 7.0f;  // degrees per match tick, plus 0 .. 3.5 by state
@@ -92,9 +94,10 @@ void drip_land(Particle* p) {
   if (rnd5050()) {
     const float pitch = DRIP_PIP_PITCH * 3.0f * frnd(1.0f, 3.0f);
     const float level = frnd(0.25f, 0.5f);
-    EffectSlot* pip = sound_pip(DRIP_PIP_PITCH, DRIP_PIP_DECAY);
+    EffectSlot* pip = sound_pip_ex(DRIP_PIP_PITCH, DRIP_PIP_DECAY, DRIP_PIP_PRIORITY);
     sound_set_pitch(pip, pitch);
     sound_set_level(pip, level);
+    pip->freq2 = DRIP_PIP_SWEEP * pip->freq;
   }
 }
 

@@ -52,6 +52,9 @@ constexpr float BAT_VIEW_MARGIN = 32.0f;    // alive within half a view plus thi
 constexpr float BAT_SQUEAK_PITCH = 4.0f;
 constexpr float BAT_SQUEAK_DECAY = 10.0f;
 constexpr float BAT_SQUEAK_LEVEL = 0.1f;
+constexpr float BAT_SQUEAK_ATTACK = 10.0f;  // ms: the squeak swells rather than clicks
+constexpr float BAT_SQUEAK_SWEEP = 1.5f;    // rises a fifth
+constexpr int BAT_SQUEAK_PRIORITY = -1;     // ambience: never cuts off another sound
 
 constexpr float DUST_JITTER = 0.05f;
 constexpr float DUST_DRAG = 0.95f;
@@ -105,8 +108,10 @@ void fly_dash(Particle* p) {
 }
 
 void bat_squeak() {
-  EffectSlot* squeak = sound_pip(BAT_SQUEAK_PITCH, BAT_SQUEAK_DECAY);
+  EffectSlot* squeak = sound_pip_ex(BAT_SQUEAK_PITCH, BAT_SQUEAK_DECAY, BAT_SQUEAK_PRIORITY);
   sound_set_level(squeak, BAT_SQUEAK_LEVEL);
+  squeak->attack = BAT_SQUEAK_ATTACK;
+  squeak->freq2 = BAT_SQUEAK_SWEEP * squeak->freq;
 }
 
 bool near_camera(const Particle* p, float margin) {
