@@ -6,8 +6,9 @@
 #     locked, then unlocked (picture);
 #  2. attack on OK: the main menu; into a match again, which counts down and
 #     lets player 1 walk: the game plays on;
-#  3. Ctrl+Shift+F11 makes the fault and a second one in the error screen's
-#     first tick: the program ends with status 1 and says why on stderr.
+#  3. Ctrl+Shift+F11 makes the fault and again one in every tick of the
+#     error screen: the second in a row rebuilds the match, the third ends
+#     the program with status 1, which says why on stderr.
 # Every step waits for a screen or state in the game's trace.
 # Usage: crash.sh <vintrelplus-faulty> <build dir>
 #
@@ -68,7 +69,7 @@ fault_and_recover() {
   wait_trace "f[\"screen\"] == \"match\" && p0[1] > $x0 + 20" 5 || { xdotool keyup d; return 1; }
   xdotool keyup d
   wait_ticks 10 || return 1
-  # Two faults in a row: the program gives up.
+  # Faults in a row that go on after the match is rebuilt: the program gives up.
   fault_keys F11
   wait_status 1
 }
@@ -83,9 +84,11 @@ timeout 90 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
 
 log=$out/game.log
 grep -q 'caught RISKY CODE (fault 1, 1 consecutive)' "$log" || fail "the first fault was not caught"
-grep -q 'crash recovery gave up: a second fault came before the error screen had run a tick' "$log" \
+grep -q 'caught RISKY CODE (fault 3, 2 consecutive)' "$log" \
+  || fail "the first fault in a row did not rebuild the match and go on"
+grep -q 'crash recovery gave up: faults came in a row, before the error screen had run a tick, even after the match was rebuilt' "$log" \
   || fail "no clear message for the fault storm"
-grep -q 'RISKY CODE  (0) \[3x\]' "$log" || fail "the storm's report does not count three faults"
+grep -q 'RISKY CODE  (0) \[4x\]' "$log" || fail "the storm's report does not count four faults"
 [ -s "$out/error_screen.png" ] || fail "no picture of the error screen"
 # The picture holds the red report box: many pixels strongly red.
 convert "$out/error_screen.png" -fx '(r > 0.5 && g < 0.35 && b < 0.35) ? 1 : 0' -format '%[fx:mean]' info: \

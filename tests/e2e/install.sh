@@ -2,7 +2,8 @@
 # End to end: the game as players install it. Installs the build into a
 # temporary prefix with `cmake --install`, checks the installed files (the
 # desktop entry and the metainfo pass their validators, the icons have their
-# sizes, the manual page is there), starts the installed program under Xvfb
+# sizes, the manual page is there, the licences are stated in the Debian
+# copyright file and the metainfo), starts the installed program under Xvfb
 # from a folder without data/ and waits for its first screen in the trace,
 # checks that its command line reached the settings file; then builds the
 # Debian package with cpack and shows its dependencies and contents.
@@ -43,6 +44,16 @@ done
 manual=$share/man/man6/vintrelplus.6.gz
 gzip -t "$manual" || fail "$manual is not a gzip file"
 zcat "$manual" | grep -q '^\.TH VINTRELPLUS 6' || fail "$manual is not a section 6 manual page"
+# The licences: MIT for the code, CC BY 4.0 for the art, tunes and texts.
+copyright=$share/doc/vintrelplus/copyright
+[ -f "$copyright" ] || fail "no share/doc/vintrelplus/copyright"
+[ "$(head -1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+  || fail "$copyright is not in the machine-readable format"
+for licence in MIT CC-BY-4.0; do
+  grep -qx "License: $licence" "$copyright" || fail "$copyright has no $licence text"
+done
+grep -q '<project_license>MIT AND CC-BY-4.0</project_license>' "$metainfo" \
+  || fail "the metainfo does not name the project's licences"
 
 # --- The installed program, from anywhere --------------------------------------
 installed=$prefix/bin/vintrelplus
@@ -91,10 +102,15 @@ for need in libsdl2-2.0-0 libgl1 libopengl0 libc6 libstdc++6; do
   [[ ", $depends," == *", $need"[\ ,]* ]] || fail "the package does not depend on $need: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+[[ $(dpkg-deb -f "$deb" Maintainer) == "The vintrelplus developers <"*">" ]] \
+  || fail "maintainer is $(dpkg-deb -f "$deb" Maintainer)"
 dpkg-deb -c "$deb" > "$out/deb-contents.txt"
 for path in ./usr/bin/vintrelplus ./usr/share/vintrelplus/data/sprites.png \
             ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
-            ./usr/share/icons/hicolor/256x256/apps/$app_id.png ./usr/share/man/man6/vintrelplus.6.gz; do
+            ./usr/share/icons/hicolor/256x256/apps/$app_id.png ./usr/share/man/man6/vintrelplus.6.gz \
+            ./usr/share/doc/vintrelplus/copyright; do
   grep -q " $path\$" "$out/deb-contents.txt" || fail "the package lacks $path"
 done
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vintrelplus/copyright | cmp -s - "$copyright" \
+  || fail "the package's copyright file differs from the installed one"
 echo "ok: $(basename "$deb")"

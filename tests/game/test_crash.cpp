@@ -4,6 +4,8 @@
 // runs it in a child process (a death test), so the test program keeps its
 // own signal handlers and state whatever happens.
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "game/audio/sounds.h"
 #include "game/entry/fault_hook.h"
 #include "menu_fixture.h"
+#include "qor/gfx/particles.h"
 
 namespace {
 
@@ -94,7 +97,8 @@ TEST(Handlers, InstalledForTheFaultSignalsAndRemovedAgain) {
   crash_remove();
   for (int i = 0; i < 5; i++) sigaction(CAUGHT[i], nullptr, &after[i]);
   for (int i = 0; i < 5; i++) {
-    EXPECT_EQ(during[i].sa_handler, sighandler) << CAUGHT[i];
+    EXPECT_EQ(during[i].sa_sigaction, sighandler) << CAUGHT[i];
+    EXPECT_EQ(during[i].sa_flags & SA_SIGINFO, SA_SIGINFO) << "tells who sent it";
     EXPECT_EQ(during[i].sa_flags & SA_RESETHAND, 0) << "stays installed after a fault";
     EXPECT_EQ(during[i].sa_flags & SA_ONSTACK, SANITIZED ? 0 : SA_ONSTACK) << CAUGHT[i];
     EXPECT_EQ(after[i].sa_handler, before[i].sa_handler) << CAUGHT[i];
@@ -376,9 +380,41 @@ TEST_F(CrashLoop, AFaultWhileRecoveringEndsTheProgram) {
       ::testing::ExitedWithCode(1), "gave up: a fault came while recovering from the previous one");
 }
 
-// The faulty build's second key: a fault in the match and another in the
-// error screen's first update.
-TEST_F(CrashLoop, TwoFaultsInARowEndTheProgram) {
+// A fault on every tick of the match behind the menus, which the error
+// screen runs too: the second fault comes in a row, and the match is
+// rebuilt rather than the program ended; the fresh match runs clean and
+// the game goes on.
+int background_faults = 0;
+void fault_in_background_match(Particle*) {
+  background_faults++;
+  fault_make(FaultKind::segv);
+}
+
+TEST_F(CrashLoop, AFaultOnEveryTickOfTheMatchBehindTheMenusRebuildsIt) {
+  EXPECT_EXIT(
+      {
+        start(main_menu_state());
+        CHILD_EXPECT(game.game_started == 0);
+        Particle* p = particle_new();
+        CHILD_EXPECT(p != nullptr);
+        p->life = 1000000;
+        p->update = fault_in_background_match;
+        app_run();
+        CHILD_EXPECT(background_faults == 2);
+        CHILD_EXPECT(script.entries == 2);
+        CHILD_EXPECT(crash_counts().total == 2);
+        for (const Particle& q : particle_pool.particles) CHILD_EXPECT(q.update != fault_in_background_match);
+        CHILD_EXPECT(script.lock_free);
+        CHILD_EXPECT(state_current() == main_menu_state());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "fault 2, 2 consecutive");
+}
+
+// The faulty build's second key: a fault in the match and another in every
+// update of the error screen. The second one in a row rebuilds the match;
+// the third shows that did not help.
+TEST_F(CrashLoop, FaultsInARowAfterTheMatchWasRebuiltEndTheProgram) {
   EXPECT_EXIT(
       {
         start(&game_state);
@@ -392,7 +428,42 @@ TEST_F(CrashLoop, TwoFaultsInARowEndTheProgram) {
       },
       ::testing::ExitedWithCode(1),
       "caught RISKY CODE \\(fault 1, 1 consecutive\\).*"
-      "gave up: a second fault came before the error screen had run a tick");
+      "caught RISKY CODE \\(fault 2, 2 consecutive\\).*"
+      "gave up: faults came in a row, before the error screen had run a tick, even after the "
+      "match was rebuilt\n"
+      "Dang, it BROKE. Maybe because:\n\nRISKY CODE  \\(0\\) \\[3x\\]");
+}
+
+// A fault signal that another process sends (kill -SEGV, kill -ABRT) is
+// not a fault of the game's code: the signal's own action ends the program
+// instead of the error screen showing. Sent here from a child process
+// during a screen's update.
+int outside_signal = 0;
+void signal_from_another_process() {
+  const pid_t game_pid = getpid();
+  const pid_t sender = fork();
+  if (sender == 0) {
+    kill(game_pid, outside_signal);
+    _exit(0);
+  }
+  int status = 0;
+  while (sender > 0 && waitpid(sender, &status, 0) < 0) {
+  }
+}
+
+TEST_F(CrashLoop, FaultSignalsFromAnotherProcessAreNotFaults) {
+  for (int sig : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          outside_signal = sig;
+          start(&faulting);
+          script.make_fault = signal_from_another_process;
+          app_run();
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(sig), "");
+  }
 }
 
 TEST(CrashThreads, AFaultOnAnotherThreadEndsTheProgram) {

@@ -1,6 +1,9 @@
 // The menu screens played through their real updates: the way between
 // screens and into and out of a match, what each page offers, and the
 // settings its buttons change.
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "game/app/controllers.h"
@@ -11,6 +14,7 @@
 #include "game/audio/music.h"
 #include "game/fighters/thing.h"
 #include "game/world/mapgen.h"
+#include "qor/files/file.h"
 #include "qor/gfx/sprite_batch.h"
 
 namespace {
@@ -300,6 +304,58 @@ TEST_F(MenuScreens, TheScrollerDrawsNothingWithoutACreditsText) {
   batch.count = 0;
 }
 
+// The credits scroller shares the top row with the options icon: at every
+// window size and every moment of its scroll, no letter it draws touches a
+// button of the main menu, and it still shows most of its row.
+TEST_F(MenuScreens, TheScrollerKeepsClearOfEveryButton) {
+  const char text[] = "THE VINTRELPLUS DEVELOPERS SEND THEIR GREETINGS TO EVERY SWORD FIGHTER";
+  greetz_build(text, sizeof text - 1, "");
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{960, 640}, Size{1440, 960}, Size{480, 320}, Size{1920, 1080}}) {
+    SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+    wrapper_set_graphics(size.w, size.h, 0, 0);
+    layout_forget();
+    adjust_layout();
+    state_switch(main_menu_state());
+    ASSERT_NE(button_count(), 0);
+    SpriteBatch& batch = test_batch0();
+    int letters = 0;
+    float rightmost = 0;
+    for (int t = 0; t < 600; t++) {
+      tick();
+      batch.count = 0;
+      main_draw_text_scroller(0.75f, 10);
+      for (int q = 0; q < batch.count; q++) {
+        const SpriteQuad& quad = batch.quads[q];
+        float x0 = quad.v[0].x, x1 = x0, y0 = quad.v[0].y, y1 = y0;
+        for (const BatchVertex& v : quad.v) {
+          x0 = std::min(x0, v.x);
+          x1 = std::max(x1, v.x);
+          y0 = std::min(y0, v.y);
+          y1 = std::max(y1, v.y);
+        }
+        if (t >= 300) letters++;
+        rightmost = std::max(rightmost, x1);
+        for (int i = 0; i < button_count(); i++) {
+          const Button* b = button_get(i);
+          const float bx = b->x + b->offset_x, by = b->y + b->offset_y;
+          const bool apart = x1 <= bx - b->w / 2 || x0 >= bx + b->w / 2 || y1 <= by - b->h / 2 ||
+                             y0 >= by + b->h / 2;
+          ASSERT_TRUE(apart) << "tick " << t << ": a letter at (" << x0 << ", " << y0 << ") - (" << x1
+                             << ", " << y1 << ") over button " << i << " ("
+                             << (b->text ? b->text : "the options icon") << ")";
+        }
+      }
+    }
+    // Half a row of letters a frame at least (the row is game_w / 8 cells).
+    EXPECT_GT(letters, 300 * game_w / 16) << "the text runs along most of the row";
+    EXPECT_GT(rightmost, size.w * 0.6f) << "up to the icon";
+  }
+  test_batch0().count = 0;
+}
+
 // F5 in a match starts it afresh: a new start countdown, and the mouse
 // cursor (shown while the mouse was used) hidden until it moves again.
 TEST_F(MenuScreens, F5InAMatchStartsItAfresh) {
@@ -313,4 +369,60 @@ TEST_F(MenuScreens, F5InAMatchStartsItAfresh) {
   EXPECT_EQ(main_pointer_activity(), 0);
 }
 
+// --- Saving while the audio thread plays ------------------------------------------
+
+// Every fsync of this test program comes through fsync below: while armed,
+// it notes whether the main thread held the audio device lock.
+struct SyncWatch {
+  int armed = 0;
+  int calls = 0;       // syncs while armed
+  int under_lock = 0;  // of them, syncs with the device lock held
+};
+SyncWatch sync_watch;
+
+uint32_t save_tick = 0;
+uint32_t save_clock(unsigned) { return save_tick; }
+
+// Leaving the options saves the settings inside a tick of the real loop,
+// which holds the audio device lock around a tick's update. Saving waits
+// for the disk; the audio thread must not wait with it.
+TEST_F(MenuScreens, SavingTheSettingsLetsTheAudioThreadPlayOn) {
+  save_tick = 1000;
+  qor_set_clock(save_clock);
+  ASSERT_EQ(qor_init(), 1);
+  qor_set_logic_rate(60);
+  qor_disable_render(1);
+  ASSERT_EQ(qor_init_audio_stream(22050, 0), 1);
+  state_switch(options_state());
+  qor_set_quit_key(0);
+  sync_watch = SyncWatch{};
+  sync_watch.armed = 1;
+  event(INPUT_PRESS, K_ESC);
+  event(INPUT_RELEASE, K_ESC);
+  save_tick++;
+  qor_run(1);
+  sync_watch.armed = 0;
+  EXPECT_EQ(state_current(), main_menu_state());
+  EXPECT_TRUE(file_exists(file_save_path(SETTINGS_FILE_NAME)));
+  EXPECT_GE(sync_watch.calls, 1) << "the settings file was synced";
+  EXPECT_EQ(sync_watch.under_lock, 0) << "the audio thread waited for the disk";
+  EXPECT_EQ(wrapper_audio_lock(), 0) << "the loop let go of the lock after the tick";
+  wrapper_audio_unlock();
+  qor_disable_render(0);
+  qor_exit();
+  qor_set_clock(nullptr);
+}
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+  if (sync_watch.armed) {
+    sync_watch.calls++;
+    if (wrapper_audio_lock() == 1) {
+      sync_watch.under_lock++;
+    } else {
+      wrapper_audio_unlock();
+    }
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}

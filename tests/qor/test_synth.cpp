@@ -201,6 +201,42 @@ TEST(Synth, TriangleFallsToTheDutyAndRisesBack) {
   EXPECT_NEAR(v[61], 0.0f, 0.03) << "half way up";
 }
 
+// At duty 0 the triangle is a rising saw and at duty 1 a falling one, set
+// by syn_osc_duty or through the duty input alike; the phase steps by a
+// quarter, so it lands on 0 exactly, where an infinite slope times 0
+// would be no number at all.
+TEST(Synth, TriangleAtDutyZeroOrOneIsASawWithoutNaN) {
+  struct Case {
+    float duty;
+    bool through_input;
+    float want[4];  // at phases 0, 0.25, 0.5, 0.75
+  };
+  const Case cases[] = {
+      {0.0f, false, {1.0f, -0.5f, 0.0f, 0.5f}},
+      {0.0f, true, {1.0f, -0.5f, 0.0f, 0.5f}},
+      {1.0f, false, {1.0f, 0.5f, 0.0f, -0.5f}},
+      {1.0f, true, {1.0f, 0.5f, 0.0f, -0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "duty " << c.duty << (c.through_input ? " (input)" : ""));
+    auto s = make_synth();
+    syn_math_val(s.get(), 0, c.duty);
+    syn_osc_triangle(s.get(), 1, RATE / 4.0f);
+    if (c.through_input) {
+      syn_osc_in_duty(s.get(), 1, 0);
+    } else {
+      syn_osc_duty(s.get(), 1, c.duty);
+    }
+    syn_osc_phase(s.get(), 1, 0.0f);
+    syn_mix(s.get(), 1, 1);
+    const std::vector<float> v = trace(s.get(), 1, 8);  // phases 0.25, 0.5, 0.75, 0, ...
+    for (int n = 0; n < 8; n++) {
+      ASSERT_TRUE(std::isfinite(v[n])) << "sample " << n;
+      EXPECT_NEAR(v[n], c.want[(n + 1) % 4], 1e-5) << "sample " << n;
+    }
+  }
+}
+
 TEST(Synth, FiltersPassTheirBandAndStopTheOther) {
   // RMS of a 4000 Hz and of a 40 Hz square through each filter, at half
   // volume (below the output's soft knee), as a share of that volume.

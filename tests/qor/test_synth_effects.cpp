@@ -9,6 +9,7 @@
 #include "qor/audio/synth.h"
 #include "qor/audio/synth_effects.h"
 #include "qor/core/qor.h"
+#include "qor/core/state.h"
 #include "qor/platform/headless/headless.h"
 
 namespace {
@@ -201,6 +202,61 @@ TEST_F(EffectSlots, NothingStartsWhileTheSynthesizerIsOff) {
   tick();
   EXPECT_EQ(forever_calls, 0);
   EXPECT_TRUE(synth_effect_is_dummy(synth_effect(nullptr)));
+}
+
+// --- The run loop and the device together ------------------------------------
+
+uint32_t loop_tick = 0;
+uint32_t loop_clock(unsigned) { return loop_tick; }
+
+// The device's callback, whenever it comes (it takes the device lock).
+void device_callback() {
+  int16_t buffer[256 * 2];
+  headless_audio_callback(reinterpret_cast<uint8_t*>(buffer), sizeof buffer);
+}
+
+// Starts one effect in its second update.
+int starter_updates = 0;
+void start_in_second_update() {
+  if (++starter_updates == 2) synth_effect(run_forever);
+}
+StateDef starter = {nullptr, start_in_second_update, nullptr, nullptr};
+
+// A callback may come at any moment a tick does not hold the device lock,
+// also while the tick reads its events. An effect that a tick starts is
+// still built by the first callback after that tick.
+TEST(EffectSlotsInTheLoop, AnEffectIsBuiltByTheFirstCallbackAfterItsTick) {
+  headless_reset();
+  loop_tick = 1000;
+  qor_set_clock(loop_clock);
+  ASSERT_EQ(qor_init(), 1);
+  qor_set_logic_rate(60);
+  qor_disable_render(1);
+  qor_set_zarble_callback(nullptr);
+  ASSERT_EQ(qor_init_audio_stream(AUDIO_DEFAULT_RATE, 0), 1);
+  synth_effects_init(12, 8);
+  synth_effects_clear();
+  ASSERT_EQ(qor_enable_synth(1), 1);
+  forever_calls = 0;
+  starter_updates = 0;
+  state_switch(&starter);
+  headless_set_event_hook(device_callback);  // a callback while each tick reads its events
+  for (int t = 0; t < 2; t++) {
+    loop_tick++;
+    qor_run(1);
+  }
+  ASSERT_EQ(starter_updates, 2);
+  ASSERT_EQ(synth_effects_running(), 1);
+  device_callback();
+  EXPECT_EQ(forever_calls, 1) << "the effect started in the second tick";
+
+  headless_set_event_hook(nullptr);
+  state_set(nullptr);
+  synth_effects_clear();
+  qor_disable_render(0);
+  qor_exit();
+  qor_set_clock(nullptr);
+  headless_reset();
 }
 
 }  // namespace

@@ -117,7 +117,14 @@ int save_settings() {
   settings[SET_P2_COLOUR1] = game_player_colour_index(1, 1);
   settings[SET_WINDOW_W] = main_remembered_w();
   settings[SET_WINDOW_H] = main_remembered_h();
-  return settings_write_file();
+  // Saving waits for the disk (the file is synced before it replaces the
+  // old one). Inside a tick the loop holds the audio device lock; let go of
+  // it meanwhile so the audio thread plays on. The write touches no sound
+  // state.
+  const int held = wrapper_audio_unlock();
+  const int result = settings_write_file();
+  if (held) wrapper_audio_lock();
+  return result;
 }
 
 void app_state_save() { save_settings(); }

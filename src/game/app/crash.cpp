@@ -62,6 +62,8 @@ struct Crash {
   int installed = 0;                  // 1 between crash_install and crash_remove
   int recovering = 0;                 // 1 from a jump until the error screen has entered
   int awaiting_calm = 0;              // 1 from a jump until the error screen finished an update
+  int rebuild_due = 0;                // 1: a fault came in a row; the next error screen rebuilds the match
+  int rebuilt = 0;                    // 1 from that rebuild until the error screen finished an update
   CrashCounts counts = {0, 0};
   const char* error_text = "";        // description of the last fault, static text
   const char* context_place = nullptr;   // not owned; null = empty
@@ -116,6 +118,17 @@ void set_default_action(int signal) {
   sigaction(signal, &dfl, nullptr);
 }
 
+// Whether the signal was sent by another process (kill, a debugger, a
+// terminal) rather than raised by this process's own code: the kernel
+// reports a fault with a positive code; abort and raise in this process
+// send with their own process id.
+bool sent_by_another_process(const siginfo_t* info) {
+  if (!info || info->si_code > 0) return false;
+  const bool has_sender =
+      info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
+  return !has_sender || info->si_pid != getpid();
+}
+
 // A fault this thread cannot recover from: one line, then the default
 // action. The signal stays blocked until the handler returns, so the
 // raised signal ends the program then (a real fault would also recur).
@@ -150,7 +163,14 @@ void end_outside_main_thread(int signal) {
 void check_storm() {
   if (crash.recovering) give_up("a fault came while recovering from the previous one");
   if (qor_is_quit()) give_up("a fault came while the game was closing");
-  if (crash.awaiting_calm) give_up("a second fault came before the error screen had run a tick");
+  // A fault in a row may come from the match behind the menus, which the
+  // error screen runs on every tick too: the match is rebuilt first, and
+  // only faults that go on in a row after that end the program.
+  if (crash.awaiting_calm) {
+    if (crash.rebuilt) give_up("faults came in a row, before the error screen had run a tick, "
+                               "even after the match was rebuilt");
+    crash.rebuild_due = 1;
+  }
   if (crash.counts.consecutive >= CRASH_STORM_FAULTS) {
     char reason[96];
     std::snprintf(reason, sizeof reason, "%d faults came without a calm error screen",
@@ -186,9 +206,10 @@ int crash_install() {
     if (sigaltstack(&ss, &crash.previous_stack) == 0) crash.stack_installed = 1;
   }
   struct sigaction sa = {};
-  sa.sa_handler = sighandler;
+  sa.sa_sigaction = sighandler;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = crash.stack_installed ? SA_ONSTACK : 0;
+  // With the sender's details, so a signal sent from outside is told apart.
+  sa.sa_flags = SA_SIGINFO | (crash.stack_installed ? SA_ONSTACK : 0);
   for (int i = 0; i < CAUGHT_COUNT; i++) {
     if (sigaction(CAUGHT_SIGNALS[i], &sa, &crash.previous[i]) != 0) {
       std::fprintf(stderr, "%s: cannot catch signal %d; faults will end the game\n", qor_app_name(),
@@ -217,7 +238,14 @@ int crash_installed() { return crash.installed; }
 
 sigjmp_buf& crash_recovery_point() { return recovery_point; }
 
-void sighandler(int signal) {
+void sighandler(int signal, siginfo_t* info, void*) {
+  if (sent_by_another_process(info)) {
+    // Not a fault of the code that runs: the signal does what it would
+    // without the game's handlers (it stays blocked until this returns).
+    set_default_action(signal);
+    raise(signal);
+    return;
+  }
   if (crash.armed.load() == 1 && gettid() == crash.main_thread.load()) {
     crash.signal = signal;
     siglongjmp(recovery_point, 1);
@@ -287,13 +315,23 @@ int crash_count_fault() {
 }
 
 void crash_calm() { crash.counts.consecutive = 0; }
-void crash_error_screen_ran() { crash.awaiting_calm = 0; }
+void crash_error_screen_ran() {
+  crash.awaiting_calm = 0;
+  crash.rebuilt = 0;
+}
+int crash_rebuild_due() { return crash.rebuild_due; }
+void crash_match_rebuilt() {
+  crash.rebuild_due = 0;
+  crash.rebuilt = 1;
+}
 CrashCounts crash_counts() { return crash.counts; }
 
 void crash_reset() {
   crash.signal = 0;
   crash.recovering = 0;
   crash.awaiting_calm = 0;
+  crash.rebuild_due = 0;
+  crash.rebuilt = 0;
   crash.counts = {0, 0};
   crash.error_text = "";
   crash.context_place = nullptr;

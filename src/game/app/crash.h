@@ -18,6 +18,8 @@
 //   when it returns, so no fault after the loop can jump into a dead frame.
 // - The handler only records the signal number and jumps; siglongjmp also
 //   restores the signal mask, so the same fault can be caught again.
+// - A fault signal sent by another process (kill -SEGV, a debugger) is not
+//   a fault of the game's code: it takes the signal's default action.
 // - Only the thread that installed the handlers (the main thread) recovers.
 //   A fault on another thread (the audio thread) writes one line to stderr
 //   and ends the program through the signal's default action.
@@ -36,14 +38,20 @@
 // faults storm:
 // - a fault while the recovery itself runs (the faulted screen's leave, the
 //   error screen's enter), or while the loop is closing;
-// - a fault in a row: one that comes before the error screen shown for the
-//   previous fault has finished one update (a fault that repeats every tick
-//   of the error screen, or of the shell work every screen shares);
+// - faults in a row that go on after the match was rebuilt. A fault in a
+//   row comes before the error screen shown for the previous fault has
+//   finished one update: a fault that repeats every tick of the error
+//   screen, of the shell work every screen shares, or of the match behind
+//   the menus (which the error screen runs too). The first one in a row
+//   has the error screen rebuild the match; one more in a row after that
+//   ends the program;
 // - more than CRASH_STORM_FAULTS consecutive faults (faults since an error
 //   screen last stayed up for its whole lock time), whatever their spacing.
 // Three quick faults, each after its error screen has run a tick, are not a
 // storm: the third resets the match instead.
 #pragma once
+
+#include <signal.h>
 
 #include <csetjmp>
 
@@ -69,9 +77,11 @@ sigjmp_buf& crash_recovery_point();
 // resets the drawing state and switches to the error screen's signal
 // variant (leave of the faulted screen, then the error screen's enter).
 void crash_recover();
-// The signal handler: records the signal and jumps to the recovery point;
-// on any other thread than the recorded one, ends the program.
-void sighandler(int signal);
+// The signal handler (installed with SA_SIGINFO): records the signal and
+// jumps to the recovery point; on any other thread than the recorded one,
+// ends the program; a signal sent by another process takes its default
+// action.
+void sighandler(int signal, siginfo_t* info, void* context);
 // Jumps to the recovery point as a fault would (for an application's own
 // checks); the error text is "CHECK FAILED". Does nothing while the
 // handlers are not installed.
@@ -97,6 +107,12 @@ int crash_count_fault();
 void crash_calm();
 // The error screen finished an update: a later fault is no longer "in a row".
 void crash_error_screen_ran();
+// 1 when the last fault came in a row and the match has not been rebuilt
+// for it yet; the error screen then rebuilds it and says so with
+// crash_match_rebuilt (from then until it finishes an update, another
+// fault in a row ends the program).
+int crash_rebuild_due();
+void crash_match_rebuilt();
 CrashCounts crash_counts();
 // Forgets the counters, the context and the report (start-up and tests).
 void crash_reset();

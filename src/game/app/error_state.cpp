@@ -50,9 +50,12 @@ void signal_enter() {
   screen.lock_timer = ERROR_LOCK_TICKS;
   const int consecutive = crash_count_fault();
   play_alarm(consecutive);
-  // Faults in quick succession may come from the match itself: start it
-  // afresh.
-  if (consecutive > RESET_AFTER_FAULTS) game_reset();
+  // Faults in quick succession, or one on every tick, may come from the
+  // match itself: start it afresh.
+  if (consecutive > RESET_AFTER_FAULTS || crash_rebuild_due()) {
+    game_reset();
+    crash_match_rebuilt();
+  }
   state_switch(&shown);
 }
 

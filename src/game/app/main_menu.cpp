@@ -1,6 +1,7 @@
 // The main menu: the title over the live arena, the credits scroller,
 // START, each side's player/computer switch, the fighters' colour buttons
 // and the options icon.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +41,7 @@ constexpr float TITLE_Y = 8.0f;          // in the title's scaled units
 constexpr float SCROLLER_SPEED = 0.75f;  // view pixels per UI tick
 constexpr float SCROLLER_Y = 10.0f;      // view pixels
 constexpr int SCROLLER_CELL = 8;         // view pixels per character
+constexpr float SCROLLER_GAP = 2.0f;     // view pixels kept free around every button
 
 // Colour buttons: which fighter and which of its two colours.
 constexpr char GLYPH_COLOUR0[] = "\x89";
@@ -194,6 +196,44 @@ void leave() {
   menu.changed = 0;
 }
 
+// A letter's extent, display pixels: the glyph cell (SCROLLER_CELL square)
+// with its left middle at the turtle, tilted either way by up to `angle`.
+struct Extent {
+  double x0, y0, x1, y1;
+};
+
+Extent letter_extent(double angle) {
+  const double s = turtle.scale_x != 0.0 ? std::fabs(turtle.scale_x) : 1.0;
+  const double c = std::fabs(cosine_deg(angle));
+  const double n = std::fabs(sine_deg(angle));
+  const double half = SCROLLER_CELL * 0.5;
+  return {turtle.x - s * half * n, turtle.y - s * (half * c + SCROLLER_CELL * n),
+          turtle.x + s * (SCROLLER_CELL * c + half * n), turtle.y + s * (half * c + SCROLLER_CELL * n)};
+}
+
+// How visible a letter may be so the scroller stays clear of every button
+// on the page (the options icon shares its row): 0 when it would touch a
+// button or come within SCROLLER_GAP of one, rising to 1 over the cell
+// before that, so letters fade out ahead of a button instead of passing
+// over it.
+float scroller_clearance(const Extent& e) {
+  const double s = turtle.scale_x != 0.0 ? std::fabs(turtle.scale_x) : 1.0;
+  const double gap = SCROLLER_GAP * s;
+  const double fade = SCROLLER_CELL * s;
+  double nearest = fade;
+  for (int i = 0; i < button_count(); i++) {
+    const Button* b = button_get(i);
+    const double bx = b->x + b->offset_x;
+    const double by = b->y + b->offset_y;
+    const double x0 = bx - b->w * 0.5 - gap, x1 = bx + b->w * 0.5 + gap;
+    const double y0 = by - b->h * 0.5 - gap, y1 = by + b->h * 0.5 + gap;
+    if (e.y1 <= y0 || e.y0 >= y1) continue;  // above or below the button's band
+    const double apart = std::max(x0 - e.x1, e.x0 - x1);  // negative: they overlap
+    nearest = std::min(nearest, apart);
+  }
+  return static_cast<float>(std::clamp(nearest / fade, 0.0, 1.0));
+}
+
 }  // namespace
 
 StateDef* main_menu_state() { return &state; }
@@ -212,11 +252,14 @@ void main_draw_text_scroller(float speed, float y) {
     const long long m = first % length;  // truncated: the text has not arrived yet while negative
     // Each letter bobs and tilts with the wave at the previous cell's place.
     const double phase = 4.0 * (turtle.x / scale) - 3.0 * game.game_ticks;
-    turtle_set_angle(15.0 * sine_deg(phase + 90.0));
+    const double angle = 15.0 * sine_deg(phase + 90.0);
+    turtle_set_angle(angle);
     turtle_set_pos(SCROLLER_CELL * j - 16 - fraction, y + 3.0 * sine_deg(phase));
     if (m < 0) continue;
+    const float alpha = scroller_clearance(letter_extent(angle));
+    if (alpha <= 0.0f) continue;
     turtle_set_rgba(0.5f + 0.5f * sine_deg(phase), 0.5f + 0.5f * sine_deg(phase + 120),
-                    0.5f + 0.5f * sine_deg(phase + 240), 1);
+                    0.5f + 0.5f * sine_deg(phase + 240), alpha);
     glyphs_batch_plot_ex(&font8x8, text + m, 1, GLYPHS_ALIGN_LEFT, SPRITE_BATCH_NORMAL);
   }
   turtle_restore(saved);

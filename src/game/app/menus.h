@@ -78,8 +78,9 @@ int menu_common_update(StateDef* target, int key);
 void menu_common_render();
 
 // The credits line across the screen at view height y, scrolling left at
-// `speed` view pixels a UI tick, each letter bobbing and tilting. Draws
-// nothing while there is no credits text.
+// `speed` view pixels a UI tick, each letter bobbing and tilting. Letters
+// keep clear of every button of the current page (they fade out over the
+// last cell before one). Draws nothing while there is no credits text.
 void main_draw_text_scroller(float speed, float y);
 
 // 1 while a remap screen's binding button waits for a key or button.

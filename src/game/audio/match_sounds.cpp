@@ -15,6 +15,15 @@ namespace {
 constexpr uint32_t REMEMBERED_TICKS = 64;
 constexpr int HISTORY = 4096;  // requests remembered (ring)
 
+// The styles of the requests (SoundStyle).
+constexpr int SCRAPE_GATE_HZ = 30;        // the thump's noise pulsed at this rate: a rough scrape
+constexpr float SCRAPE_DECAY = 100.0f;    // ms: shorter than a landing's thump
+constexpr float SCRAPE_CUTOFF = 1000.0f;  // Hz
+constexpr float SCRAPE_Q = 0.5f;
+constexpr float OCTAVE = 2.0f;            // a sweep's end over its start
+constexpr float FIFTH = 1.5f;
+constexpr float SQUEAK_ATTACK = 10.0f;    // ms: the squeak swells rather than clicks
+
 constexpr float HUM_NOISE_HZ = 2500.0f;
 constexpr float HUM_NOISE_DECAY = 10.0f;
 
@@ -79,13 +88,32 @@ void adjust(EffectSlot* e, const SoundRequest& r) {
 EffectSlot* start(const SoundRequest& r) {
   switch (r.kind) {
     case SoundKind::noise: return sound_noise(r.a, r.b);
-    case SoundKind::thump: return sound_thump_ex(r.a, r.priority);
+    case SoundKind::thump: {
+      EffectSlot* e = sound_thump_ex(r.a, r.priority);
+      if (r.style == SoundStyle::scrape && !synth_effect_is_dummy(e)) {
+        e->mode = SCRAPE_GATE_HZ;
+        e->decay = SCRAPE_DECAY;
+        e->cutoff = SCRAPE_CUTOFF;
+        e->q = SCRAPE_Q;
+      }
+      return e;
+    }
     case SoundKind::pip: {
-      EffectSlot* e = sound_pip(r.a, r.b);
-      if (r.style == SoundStyle::bright && !synth_effect_is_dummy(e)) {
-        e->duty = 0.95f;
-        e->highpass = 10000.0f;
-        e->freq2 = 2.0f * e->freq;
+      EffectSlot* e = sound_pip_ex(r.a, r.b, r.priority);
+      if (synth_effect_is_dummy(e)) return e;
+      switch (r.style) {
+        case SoundStyle::bright:
+          e->duty = 0.95f;
+          e->highpass = 10000.0f;
+          e->freq2 = OCTAVE * e->freq;
+          break;
+        case SoundStyle::rising_octave: e->freq2 = OCTAVE * e->freq; break;
+        case SoundStyle::squeak:
+          e->attack = SQUEAK_ATTACK;
+          e->freq2 = FIFTH * e->freq;
+          break;
+        case SoundStyle::plain:
+        case SoundStyle::scrape: break;
       }
       return e;
     }

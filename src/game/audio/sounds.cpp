@@ -108,8 +108,9 @@ EffectSlot* sound_shred(float pitch, float release) {
 
 namespace {
 
-EffectSlot* tone_burst(synth_recipe_fn recipe, float pitch, float decay, float cutoff) {
-  EffectSlot* e = synth_effect(recipe);
+EffectSlot* tone_burst(synth_recipe_fn recipe, float pitch, float decay, float cutoff,
+                       int priority = 0) {
+  EffectSlot* e = synth_effect_ex(recipe, priority);
   e->pitch = pitch;
   e->decay = decay;
   e->freq = C6_HZ;
@@ -124,6 +125,10 @@ EffectSlot* tone_burst(synth_recipe_fn recipe, float pitch, float decay, float c
 
 EffectSlot* sound_pip(float pitch, float decay) {
   return tone_burst(synth_effect_pip, pitch, decay, 10000);
+}
+
+EffectSlot* sound_pip_ex(float pitch, float decay, int priority) {
+  return tone_burst(synth_effect_pip, pitch, decay, 10000, priority);
 }
 
 EffectSlot* sound_pulse(float pitch, float decay) {

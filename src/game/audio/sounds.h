@@ -31,6 +31,9 @@ EffectSlot* sound_thump(float freq);
 EffectSlot* sound_thump_ex(float freq, int priority);
 EffectSlot* sound_shred(float pitch, float release);
 EffectSlot* sound_pip(float pitch, float decay);
+// A pip at `priority`: below 0 it only takes a free slot and any other
+// effect may steal it (ambient sounds that must never cut off the fight's).
+EffectSlot* sound_pip_ex(float pitch, float decay, int priority);
 EffectSlot* sound_pulse(float pitch, float decay);
 EffectSlot* sound_fm(float freq, float freq2, float extra);
 EffectSlot* sound_ringmod(float pitch, float decay);

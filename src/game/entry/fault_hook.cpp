@@ -82,7 +82,7 @@ FAULT_CODE int recurse(int depth) {
 
 struct FaultHook {
   FaultKind kind = FaultKind::none;     // what the keys make
-  int again = 0;                        // 1: fault in the error screen's next update too
+  int again = 0;                        // 1: fault in every update of the error screen too
   state_fn match_update = nullptr;      // the wrapped updates; null while not installed
   state_fn error_update = nullptr;
 };
@@ -100,10 +100,7 @@ void match_update() {
 }
 
 void error_update() {
-  if (hook.again) {
-    hook.again = 0;
-    fault_make(hook.kind);
-  }
+  if (hook.again) fault_make(hook.kind);
   hook.error_update();
 }
 

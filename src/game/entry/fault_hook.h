@@ -6,9 +6,10 @@
 // start-up): segv, bus, fpe, ill, abort, check (a failed framework check)
 // or stack (the main stack overflows). During a match:
 //   Ctrl+Shift+F12  makes that fault in the match's update;
-//   Ctrl+Shift+F11  makes it, and again in the first update of the error
-//                   screen that follows: two faults in a row, which end
-//                   the program (crash.h).
+//   Ctrl+Shift+F11  makes it, and again in every update of the error
+//                   screen that follows: faults in a row, which go on
+//                   after the match is rebuilt and so end the program
+//                   (crash.h).
 #pragma once
 
 enum class FaultKind { none, segv, bus, fpe, ill, abort, check, stack };

@@ -32,13 +32,16 @@ enum class SoundKind : uint8_t {
 // Variations of a recipe the match may ask for.
 enum class SoundStyle : uint8_t {
   plain,
-  bright,  // a pip made thin and bright: nearly square, high-passed, sweeping an octave up
+  bright,         // a pip made thin and bright: nearly square, high-passed, sweeping an octave up
+  scrape,         // a thump whose noise is pulsed into a short rough scrape (a wall jump)
+  rising_octave,  // a pip that rises an octave (a drip's plink)
+  squeak,         // a pip that swells in and rises a fifth (a bat)
 };
 
 struct SoundRequest {
   SoundKind kind;
   SoundStyle style;
-  int8_t priority;      // thump: its priority
+  int8_t priority;      // thump and pip: the slot priority (below 0: never takes another's slot)
   uint32_t tick;        // match tick it was asked for in
   float a, b, c;        // the entry point's arguments (see SoundKind)
   float level;          // amplitude set with sfx_set_level; < 0: as the recipe makes it

@@ -178,6 +178,7 @@ void walljump_effect(Thing* fighter, float strength) {
   if (!fighter) return;
   jump_particles_ex(fighter->x, fighter->y, 0.0f, 0.0f);
   SoundRequest* thump = sfx_thump(WALLJUMP_THUMP);
+  thump->style = SoundStyle::scrape;
   sfx_set_pitch(thump, 3.0f * strength + 1.0f);
   sfx_set_level(thump, WALLJUMP_LEVEL);
 }

@@ -42,6 +42,7 @@ constexpr float DRIP_SPLASH_GROW = 0.75f;
 constexpr int DRIP_SPLASH_LIFE = 3;         // at most
 constexpr float DRIP_PIP_PITCH = 1.0f;
 constexpr float DRIP_PIP_DECAY = 5.0f;
+constexpr int DRIP_PIP_PRIORITY = -1;       // ambience: never cuts off another sound
 constexpr float MAP_MARGIN = 16.0f;         // drops die this far above or below the map
 
 constexpr float BUBBLE_WOBBLE_RATE = 7.0f;  // degrees per match tick, plus 0 .. 3.5 by state
@@ -93,6 +94,8 @@ void drip_land(Particle* p) {
     const float pitch = DRIP_PIP_PITCH * 3.0f * frnd(1.0f, 3.0f);
     const float level = frnd(0.25f, 0.5f);
     SoundRequest* pip = sfx_pip(DRIP_PIP_PITCH, DRIP_PIP_DECAY);
+    pip->style = SoundStyle::rising_octave;
+    pip->priority = DRIP_PIP_PRIORITY;
     sfx_set_pitch(pip, pitch);
     sfx_set_level(pip, level);
   }

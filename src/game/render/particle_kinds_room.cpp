@@ -51,6 +51,7 @@ constexpr float BAT_VIEW_MARGIN = 32.0f;    // alive within half a view plus thi
 constexpr float BAT_SQUEAK_PITCH = 4.0f;
 constexpr float BAT_SQUEAK_DECAY = 10.0f;
 constexpr float BAT_SQUEAK_LEVEL = 0.1f;
+constexpr int BAT_SQUEAK_PRIORITY = -1;     // ambience: never cuts off another sound
 
 constexpr float DUST_JITTER = 0.05f;
 constexpr float DUST_DRAG = 0.95f;
@@ -105,6 +106,8 @@ void fly_dash(Particle* p) {
 
 void bat_squeak() {
   SoundRequest* squeak = sfx_pip(BAT_SQUEAK_PITCH, BAT_SQUEAK_DECAY);
+  squeak->style = SoundStyle::squeak;
+  squeak->priority = BAT_SQUEAK_PRIORITY;
   sfx_set_level(squeak, BAT_SQUEAK_LEVEL);
 }
 

@@ -17,7 +17,6 @@ Synth synraw;
 namespace {
 
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
-constexpr float INF = std::numeric_limits<float>::infinity();
 
 bool bad_index(int i) { return i < 0 || i >= SYN_MODULE_COUNT; }
 bool bad_source(int source) { return source >= SYN_MODULE_COUNT; }
@@ -41,8 +40,8 @@ float highpass_coefficient(const Synth* s, float hz) {
 }
 
 void set_slopes(SynthModule* m) {
-  m->rise = m->duty > 0 ? 2.0f / m->duty : INF;
-  m->fall = m->duty < 1 ? 2.0f / (1.0f - m->duty) : INF;
+  m->rise = syn_triangle_slope(m->duty);
+  m->fall = syn_triangle_slope(1.0f - m->duty);
 }
 
 // The common set-up of the four oscillators.

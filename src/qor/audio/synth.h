@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "qor/config.h"
 
@@ -61,6 +62,13 @@ struct SynthModule {
   float output = 0;       // the module's value, read by other modules
   uint32_t seed = 0;      // noise: this module's generator state (drawn from the synth's)
 };
+
+// A triangle's slope over the part of its period that is `part` long (the
+// duty, or 1 - duty): 2 / part; at 0 the steepest finite slope instead of
+// infinity, so a phase of exactly 0 times it stays 0.
+inline float syn_triangle_slope(float part) {
+  return part > 0 ? 2.0f / part : std::numeric_limits<float>::max();
+}
 
 struct Synth;
 using syn_beat_fn = void (*)(Synth* synth);

@@ -30,9 +30,6 @@ namespace {
 // more run out of registers.
 constexpr int GROUP_MAX = 2;
 
-// Slopes at duty 0 or 1: large but finite, so 0 x slope stays 0.
-constexpr float STEEP = std::numeric_limits<float>::max();
-
 bool is_kind(int8_t k) {
   switch (k) {
     case '#': case '*': case '+': case 'A': case 'C': case 'H':
@@ -60,8 +57,6 @@ SYN_INLINE void wrap_phase(SynthModule& m, bool synced) {
     m.wrapped = 0;
   }
 }
-
-inline float slope_for(float duty) { return duty > 0 ? 2.0f / duty : STEEP; }
 
 // The input readers: a(), b(), c(), freq(), duty() are the values of the
 // module's connected inputs as the module being computed sees them;
@@ -149,8 +144,8 @@ SYN_INLINE float wave_step(SynthModule& m, const In& in, float amp, float off, f
   if (in.has_duty()) {
     m.duty = std::fabs(in.duty());
     if constexpr (K == 'T') {
-      m.rise = slope_for(m.duty);
-      m.fall = slope_for(1.0f - m.duty);
+      m.rise = syn_triangle_slope(m.duty);
+      m.fall = syn_triangle_slope(1.0f - m.duty);
     }
   }
   if (in.has_freq()) m.increment = over == 1.0f ? in.freq() : in.freq() / over;

@@ -55,12 +55,17 @@ void count_frame() {
 // One logic tick: events in, update, edges out.
 void run_tick() {
   q.processed++;
-  tick_counter.fetch_add(1, std::memory_order_relaxed);
   wrapper_handle_events();
   input_update_events();
   if (q.quit_key != 0 && (input_key_state(q.quit_key) & INPUT_WENT_DOWN)) q.quit = 1;
   // The audio callback must never see a patch half made by this update.
+  // The tick counter and the pending byte change under the same lock: a
+  // callback sees both before the tick or both after it. (A callback that
+  // saw the new tick number with the previous tick's pending byte would run
+  // the effects' update for this tick before it started, and then skip
+  // the effects this tick starts until the next one.)
   wrapper_audio_lock();
+  tick_counter.fetch_add(1, std::memory_order_relaxed);
   state_update();
   pending_ticks.fetch_add(1, std::memory_order_release);
   wrapper_audio_unlock();
