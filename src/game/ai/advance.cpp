@@ -16,6 +16,10 @@ constexpr int TALENT_SPREAD = 40;   // talents drawn within this of the best or 
 
 void ai_advance_reset(uint32_t seed) {
   ai_play_reset(seed);
+  ai_advance_skills(seed);
+}
+
+void ai_advance_skills(uint32_t seed) {
   // Two players of different skill, as two people who sit down together
   // usually are: one of them (drawn from the seed) clearly the better. A
   // quicker eye, better choices, a surer aim and more daring come together.

@@ -19,3 +19,6 @@ uint8_t ai_advance_command(int fighter);
 // Forgets what both sides were doing (a new match) and draws both players'
 // skill from the seed.
 void ai_advance_reset(uint32_t seed);
+// Only draws both players' skill from the seed: their memory is left as it
+// is (an online match, where the match's own computer players keep theirs).
+void ai_advance_skills(uint32_t seed);

@@ -13,6 +13,21 @@ SideControl side_control_of_setting(int32_t value) {
   return SideControl::guard;
 }
 
+bool match_rules_valid(const MatchRules& r) {
+  if (r.arena < 0 || r.arena >= MAPGEN_ARENA_COUNT) return false;
+  for (SideControl s : r.side) {
+    if (static_cast<int>(s) >= SIDE_CONTROL_COUNT) return false;
+  }
+  for (const auto& fighter : r.colour) {
+    for (uint8_t c : fighter) {
+      if (c >= PLAYER_COLOUR_COUNT) return false;
+    }
+  }
+  if (r.view_w < MATCH_VIEW_MIN_W || r.view_w > MATCH_VIEW_MAX_W) return false;
+  if (r.view_h < MATCH_VIEW_MIN_H || r.view_h > MATCH_VIEW_MAX_H) return false;
+  return r.skip_countdown <= 1;
+}
+
 MatchRules match_rules_sanitized(const MatchRules& rules) {
   MatchRules r = rules;
   // As the builder wraps a stored index: negative is the last arena.

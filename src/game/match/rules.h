@@ -52,6 +52,9 @@ struct MatchRules {
 // The side control a computer-control setting asks for: 0 a player, 2..4
 // the opponent's levels, any other value (an old or damaged file) the guard.
 SideControl side_control_of_setting(int32_t value);
+// Every value in range as stored (arena 0..4, sides, colours, view, the
+// countdown flag): rules from a file or a peer that are not are refused.
+bool match_rules_valid(const MatchRules& rules);
 // The rules made safe to play: sides, colours and view brought into range.
 // Whatever arrives from a file or a peer goes through this first.
 MatchRules match_rules_sanitized(const MatchRules& rules);

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "game/match/colours.h"
 #include "game/match/play_identity.h"
-#include "game/world/mapgen.h"
 #include "qor/util/crc32.h"
 
 namespace {
@@ -123,21 +121,6 @@ bool read_stream(const uint8_t* p, std::size_t size, uint32_t ticks, int f, std:
   return t == ticks;
 }
 
-bool rules_in_range(const MatchRules& r) {
-  if (r.arena < 0 || r.arena >= MAPGEN_ARENA_COUNT) return false;
-  for (SideControl s : r.side) {
-    if (static_cast<int>(s) >= SIDE_CONTROL_COUNT) return false;
-  }
-  for (const auto& fighter : r.colour) {
-    for (uint8_t c : fighter) {
-      if (c >= PLAYER_COLOUR_COUNT) return false;
-    }
-  }
-  if (r.view_w < MATCH_VIEW_MIN_W || r.view_w > MATCH_VIEW_MAX_W) return false;
-  if (r.view_h < MATCH_VIEW_MIN_H || r.view_h > MATCH_VIEW_MAX_H) return false;
-  return r.skip_countdown <= 1;
-}
-
 }  // namespace
 
 ReplayError replay_decode(const uint8_t* data, std::size_t size, ReplayHeader* header,
@@ -175,7 +158,7 @@ ReplayError replay_decode(const uint8_t* data, std::size_t size, ReplayHeader* h
   h.winner = static_cast<int8_t>(data[75]);
   h.ticks = get_u32(data + 76);
   h.final_hash = get_u64(data + 80);
-  if (get_u16(data + 10) != 0 || (h.flags & ~REPLAY_KNOWN_FLAGS) || !rules_in_range(h.rules) ||
+  if (get_u16(data + 10) != 0 || (h.flags & ~REPLAY_KNOWN_FLAGS) || !match_rules_valid(h.rules) ||
       h.winner < -1 || h.winner > 1 || h.ticks > REPLAY_MAX_TICKS) {
     return ReplayError::damaged;
   }

@@ -9,6 +9,9 @@
 void headless_set_ms(uint64_t ms);
 void headless_advance_ms(uint64_t ms);
 uint64_t headless_ms();
+// On: the clock is the machine's real one (wrapper_delay sleeps), for a
+// headless program that talks to another over the network in real time.
+void headless_use_real_clock(int on);
 
 void headless_set_desktop(int w, int h);
 int headless_flips();                      // buffer swaps so far

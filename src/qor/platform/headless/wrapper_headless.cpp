@@ -2,9 +2,11 @@
 // no devices and a clock under the caller's control.
 #include <pthread.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <cstring>
 
 #include "qor/audio/mixer.h"
@@ -40,7 +42,23 @@ Headless h;
 // tick and by headless_audio_callback around each mix.
 std::mutex audio_mutex;
 
+// The real clock instead of h.ms (headless_use_real_clock); it stays on
+// through headless_reset, as a program setting.
+bool real_clock = false;
+std::chrono::steady_clock::time_point real_start;
+
+uint64_t now_ms() {
+  if (!real_clock) return h.ms;
+  const auto since = std::chrono::steady_clock::now() - real_start;
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 }  // namespace
+
+void headless_use_real_clock(int on) {
+  if (on && !real_clock) real_start = std::chrono::steady_clock::now();
+  real_clock = on != 0;
+}
 
 void headless_set_ms(uint64_t ms) { h.ms = ms; }
 void headless_advance_ms(uint64_t ms) { h.ms += ms; }
@@ -104,14 +122,21 @@ int wrapper_desktop_h() { return h.desktop_h; }
 int wrapper_fullscreen() { return h.fullscreen; }
 void wrapper_show_cursor(int) {}
 
-double wrapper_get_seconds() { return static_cast<double>(h.ms) / 1000.0; }
+double wrapper_get_seconds() { return static_cast<double>(now_ms()) / 1000.0; }
 uint32_t wrapper_get_ticks(unsigned rate) {
-  return static_cast<uint32_t>(static_cast<unsigned __int128>(h.ms) * rate / 1000u);
+  return static_cast<uint32_t>(static_cast<unsigned __int128>(now_ms()) * rate / 1000u);
 }
 int wrapper_set_logic_rate(unsigned) { return 0; }
-void wrapper_yield() { h.ms += 1; }
+void wrapper_yield() {
+  if (!real_clock) h.ms += 1;
+}
 void wrapper_delay(double seconds) {
-  if (seconds > 0) h.ms += static_cast<uint64_t>(seconds * 1000.0);
+  if (!(seconds > 0)) return;
+  if (real_clock) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  } else {
+    h.ms += static_cast<uint64_t>(seconds * 1000.0);
+  }
 }
 
 void wrapper_handle_events() {
