@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   # libraries
   libsdl2-dev libstb-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # online play: the UDP transport
+  libenet-dev
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev
   # headless runs: virtual X server, input injection, screenshots, audio analysis
