@@ -1,7 +1,11 @@
 // The transport over real ENet sockets: both ends (and a third machine) in
 // this process, on 127.0.0.1 only, on ports the system picks at run time.
 // Every wait polls in a loop bounded in rounds and in time, then fails.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -174,37 +178,58 @@ TEST_F(Net, BothChannelsCarryPacketsBothWays) {
   EXPECT_FALSE(net_stats(0, &sj));
 }
 
-TEST_F(Net, AThirdMachineIsToldWhyAndLetGo) {
+// Cases run twice: sends straight to ENet, and every send held by the shim
+// for 1 s of a stopped clock, so that only the release a closing connection
+// makes can deliver what was sent to it.
+class NetHeld : public Net, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Net::SetUp();
+    if (GetParam()) {
+      net_set_clock(fake_clock);
+      g_fake_ms = 1000;
+      net_set_impairment({1000, 0, 0, 0, 1});
+    }
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Sends, NetHeld, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "HeldByTheShim" : "Direct";
+                         });
+
+TEST_P(NetHeld, AThirdMachineIsToldWhyAndLetGo) {
   connect_pair();
   const int third = net_join(LOOPBACK, net_bound_port(host));
   ASSERT_GE(third, 0);
   NetPeer refused = 0;
   on_event = [&](const NetEvent& e) {
-    // The session's part: tell a refused machine why.
+    // The session's part: tell a refused machine why, at once.
     if (e.kind == NetEventKind::refused) {
       refused = e.peer;
       EXPECT_TRUE(send_text(refused, NetChannel::reliable, "the match is full"));
     }
-    // The third machine talks as soon as it is connected; none of it may
-    // reach the host.
-    if (e.kind == NetEventKind::connected && e.endpoint == third) {
-      EXPECT_TRUE(send_text(e.peer, NetChannel::reliable, "let me in"));
-      EXPECT_TRUE(send_text(e.peer, NetChannel::unreliable, "input"));
-    }
   };
+  // The third machine's connection is up at its end; the host takes it as
+  // refused and, at its next poll, starts letting it go (once the reason is
+  // delivered: the third machine is not polled meanwhile).
+  ASSERT_TRUE(pump({host, third}, [&] { return first(NetEventKind::connected, third) != nullptr; }));
+  ASSERT_TRUE(pump({host}, [&] { return refused != 0; }));
+  EXPECT_NE(refused, host_peer);
+  // Now it talks; the host must deliver none of it.
+  const NetPeer third_peer = first(NetEventKind::connected, third)->peer;
+  EXPECT_TRUE(send_text(third_peer, NetChannel::reliable, "let me in"));
+  EXPECT_TRUE(send_text(third_peer, NetChannel::unreliable, "input"));
+  g_fake_ms += 2000;  // the shim's stopped clock lets these go
+  net_flush();        // sends without reading: the reason stays unanswered
+  int rounds = 0;
+  pump({host}, [&] { return ++rounds == 50; });
+  // Then both run until the third machine is gone.
   ASSERT_TRUE(pump({}, [&] { return first(NetEventKind::disconnected, third) != nullptr; }));
   on_event = nullptr;
-  ASSERT_NE(first(NetEventKind::connected, third), nullptr);
-  ASSERT_NE(refused, 0u);
-  EXPECT_NE(refused, host_peer);
   EXPECT_EQ(net_peer_of(host), host_peer);  // the refusal left the peer in place
   // The third machine heard the reason before it was let go.
   EXPECT_EQ(received(third, NetChannel::reliable), std::vector<std::string>{"the match is full"});
-  const std::size_t reason_at = static_cast<std::size_t>(
-      std::find_if(seen.begin(), seen.end(),
-                   [&](const Seen& s) { return s.endpoint == third && s.kind == NetEventKind::received; }) -
-      seen.begin());
-  EXPECT_LT(reason_at, static_cast<std::size_t>(first(NetEventKind::disconnected, third) - seen.data()));
+  EXPECT_LT(first(NetEventKind::received, third), first(NetEventKind::disconnected, third));
   // The host delivered nothing from it, and reported neither its packets nor its end.
   for (const Seen& s : seen) {
     if (s.endpoint != host) continue;
@@ -214,10 +239,10 @@ TEST_F(Net, AThirdMachineIsToldWhyAndLetGo) {
   // Once let go, it takes no more sends.
   EXPECT_FALSE(send_text(refused, NetChannel::reliable, "late"));
 
-  // The peer is untouched.
+  // The peer is untouched (the stopped clock moves again).
   seen.clear();
   ASSERT_TRUE(send_text(join_peer, NetChannel::reliable, "still here"));
-  ASSERT_TRUE(pump({}, [&] { return received(host, NetChannel::reliable).size() == 1; }));
+  ASSERT_TRUE(pump({}, [&] { return received(host, NetChannel::reliable).size() == 1; }, [] { g_fake_ms += 100; }));
   EXPECT_EQ(received(host, NetChannel::reliable)[0], "still here");
 }
 
@@ -237,7 +262,7 @@ TEST_F(Net, ASilentPeerIsNoticedWithinTheTimeout) {
   EXPECT_EQ(first(NetEventKind::disconnected, join)->peer, join_peer);
 }
 
-TEST_F(Net, APoliteDisconnectDeliversWhatWasSentFirst) {
+TEST_P(NetHeld, APoliteDisconnectDeliversWhatWasSentFirst) {
   connect_pair();
   ASSERT_TRUE(send_text(join_peer, NetChannel::reliable, "I leave"));
   net_disconnect(join_peer);
@@ -298,6 +323,45 @@ TEST_F(Net, AJoinNobodyAnswersEndsWithinTheTimeout) {
   EXPECT_EQ(e.kind, NetEventKind::disconnected);
   EXPECT_EQ(e.peer, second);
   EXPECT_FALSE(net_poll(&e));
+}
+
+TEST_F(Net, StrayDatagramsChangeNothing) {
+  connect_pair();
+  // Another socket on this machine throws seeded random datagrams at both
+  // ends, some made to look like ENet's header for the connection's slot.
+  const int raw = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(raw, 0);
+  uint32_t x = 12345;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  uint8_t junk[1500];
+  for (int i = 0; i < 3000; ++i) {
+    const std::size_t size = next() % sizeof junk;
+    for (std::size_t b = 0; b < size; ++b) junk[b] = static_cast<uint8_t>(next());
+    if (i % 3 == 0 && size >= 4) junk[0] = junk[1] = 0;  // peer 0, no flags
+    sockaddr_in to = {};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(net_bound_port(i % 2 ? host : join));
+    sendto(raw, junk, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (i % 100 == 0) {  // let both ends read, so the socket buffers never fill
+      NetEvent e;
+      while (net_poll(&e)) record(e);
+    }
+  }
+  close(raw);
+  ASSERT_TRUE(send_text(join_peer, NetChannel::reliable, "after the noise"));
+  ASSERT_TRUE(send_text(host_peer, NetChannel::reliable, "heard you"));
+  ASSERT_TRUE(pump({}, [&] { return seen.size() >= 2; }));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(received(host, NetChannel::reliable), std::vector<std::string>{"after the noise"});
+  EXPECT_EQ(received(join, NetChannel::reliable), std::vector<std::string>{"heard you"});
+  EXPECT_EQ(net_peer_of(host), host_peer);
+  EXPECT_EQ(net_peer_of(join), join_peer);
 }
 
 TEST_F(Net, EndpointsComeFromAFixedPool) {

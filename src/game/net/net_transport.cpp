@@ -21,10 +21,10 @@ struct Slot {
   NetPeer id = 0;          // 0 while free
   uint32_t since_ms = 0;   // ENet's clock: when the current use began
   bool let_go = false;     // refused: ENet has been asked to disconnect it
-  uint64_t packets_sent = 0;
-  uint64_t bytes_sent = 0;
-  uint64_t packets_received = 0;
-  uint64_t bytes_received = 0;
+  uint64_t packets_sent = 0;      // handed to ENet
+  uint64_t bytes_sent = 0;        // their payload bytes
+  uint64_t packets_received = 0;  // delivered to the session
+  uint64_t bytes_received = 0;    // their payload bytes
 };
 
 struct Endpoint {
@@ -260,6 +260,9 @@ bool on_disconnect(int e, int s, NetEvent* out) {
   return false;
 }
 
+// Delivers a packet of the peer. Anything else is dropped: ENet already
+// discards what a connection it is letting go sends, and a connection not
+// (or no longer) the peer never reaches the session.
 bool on_receive(int e, int s, const ENetEvent& ev, NetEvent* out) {
   Slot& slot = g_net.endpoints[e].slots[s];
   ENetPacket* packet = ev.packet;
