@@ -60,6 +60,15 @@ TEST(NetPackets, EveryKindComesBackAsItWent) {
   EXPECT_STREQ(m.welcome.id.version, game_version());
 }
 
+// An INPUT of `count` commands with these run bytes after its header.
+std::vector<uint8_t> input_runs(uint8_t count, std::vector<uint8_t> runs) {
+  std::vector<uint8_t> b = bytes_of(sample(NetKind::input));
+  b.resize(18);
+  b[17] = count;
+  b.insert(b.end(), runs.begin(), runs.end());
+  return b;
+}
+
 std::vector<uint8_t> patched(NetKind k, std::size_t at, uint8_t value) {
   std::vector<uint8_t> b = bytes_of(sample(k));
   b[at] = value;
@@ -81,7 +90,11 @@ TEST(NetPackets, MalformedPacketsAreRefused) {
       {"a byte too many", longer},
       {"a byte too few", shorter},
       {"more commands than fit", patched(NetKind::input, 17, NET_INPUTS_MAX + 1)},
-      {"a command bit that does not exist", patched(NetKind::input, 18, 0x40)},
+      {"a run past the count", input_runs(3, {0x05, 9})},
+      {"a run of no ticks", input_runs(3, {0x05, 0, 0xC7})},
+      {"a short run in the long form", input_runs(2, {0x05, 2})},
+      {"one value split in two runs", input_runs(4, {0x85, 0x85})},
+      {"runs short of the count", input_runs(5, {0xC5})},
       {"another magic", patched(NetKind::hello, 1, 'X')},
       {"a side beyond HARD", patched(NetKind::hello, 39, 5)},
       {"colour 14", patched(NetKind::hello, 40, 14)},
@@ -95,8 +108,12 @@ TEST(NetPackets, MalformedPacketsAreRefused) {
     NetMessage m;
     EXPECT_FALSE(net_decode(c.bytes.data(), c.bytes.size(), &m)) << c.name;
   }
-  // The last command byte sits where the table says (the offsets above).
+  // The header is 18 bytes (the offsets above); twelve different commands
+  // are twelve one-byte runs, and the same runs decode.
   EXPECT_EQ(input.size(), 18u + 12u);
+  NetMessage m;
+  ASSERT_TRUE(net_decode(input_runs(7, {0x45, 0x06, 5, 0x7F}).data(), 18 + 4, &m));
+  EXPECT_EQ(std::vector<uint8_t>(m.input.cmds, m.input.cmds + 7), (std::vector<uint8_t>{5, 6, 6, 6, 6, 6, 0x3F}));
 }
 
 TEST(NetPackets, WhichIdentityDiffersIsNamed) {

@@ -1,5 +1,7 @@
 #include "game/ai/advance.h"
 
+#include "game/match/game_state.h"
+
 #include "game/ai/play.h"
 
 namespace {
@@ -15,7 +17,11 @@ constexpr int TALENT_SPREAD = 40;   // talents drawn within this of the best or 
 }  // namespace
 
 void ai_advance_reset(uint32_t seed) {
-  ai_play_reset(seed);
+  for (int i = 0; i < 2; i++) {
+    const SideControl side = game.rules.side[static_cast<std::size_t>(i)];
+    if (side == SideControl::easy || side == SideControl::normal || side == SideControl::hard) continue;
+    ai_play_reset_side(i, seed);
+  }
   ai_advance_skills(seed);
 }
 

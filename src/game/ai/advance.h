@@ -16,8 +16,9 @@
 // The command byte for fighter 0 or 1 this tick (0 while it is dead or
 // absent).
 uint8_t ai_advance_command(int fighter);
-// Forgets what both sides were doing (a new match) and draws both players'
-// skill from the seed.
+// Forgets what the sides the match does not play itself were doing (a new
+// match; a side the rules give to the computer opponent keeps the memory
+// the match set up) and draws both players' skill from the seed.
 void ai_advance_reset(uint32_t seed);
 // Only draws both players' skill from the seed: their memory is left as it
 // is (an online match, where the match's own computer players keep theirs).

@@ -322,10 +322,13 @@ uint32_t ai_seed_mix(uint32_t a, uint32_t b) {
 }
 
 void ai_play_reset(uint32_t seed) {
-  for (int i = 0; i < 2; i++) {
-    ai_memory.side[i] = AiSide{};
-    ai_memory.side[i].rng = ai_seed_mix(seed, 0x5eed0u + static_cast<uint32_t>(i)) | 1u;
-  }
+  for (int i = 0; i < 2; i++) ai_play_reset_side(i, seed);
+}
+
+void ai_play_reset_side(int side, uint32_t seed) {
+  AiSide& s = ai_memory.side[side & 1];
+  s = AiSide{};
+  s.rng = ai_seed_mix(seed, 0x5eed0u + static_cast<uint32_t>(side & 1)) | 1u;
 }
 
 uint8_t ai_play_command(int fighter, const AiSkill& skill) {

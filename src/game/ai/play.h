@@ -27,6 +27,8 @@ constexpr int AI_MAX_REACTION = 48;
 
 // Forgets both sides' memories (a new match) and seeds their generators.
 void ai_play_reset(uint32_t seed);
+// The same for one side (0 or 1).
+void ai_play_reset_side(int side, uint32_t seed);
 // A well-stirred 32-bit value from a seed and a stream number: the seeds of
 // the players' own generators and their drawn talents.
 uint32_t ai_seed_mix(uint32_t seed, uint32_t stream);

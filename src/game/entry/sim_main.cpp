@@ -5,6 +5,16 @@
 //                   [--save-replay FILE] [--wav FILE] [--until-end] [--check]
 //                   [--cpu0 NAME] [--cpu1 NAME] [--rollback-check K]
 //   vintrelplus-sim --replay FILE
+//   vintrelplus-sim --host PORT [--bind ADDRESS] | --join HOST:PORT
+//                   [--impair delay=MS,jitter=MS,loss=PCT,dup=PCT,seed=N]
+//                   [--delay TICKS] [--fps N] [the match options above]
+//
+// --host and --join play one side each of an online match over the
+// network (the host fighter 1, the guest fighter 2) with the usual options;
+// the host's choose the match. PORT 0 takes a free port, printed as
+// "port: N". --impair shapes what this side sends (tests only). Each side
+// prints hash:, ticks:, winner:, rollbacks:, max_rollback:, stalls: and
+// bytes_sent:, and --save-replay writes the match's replay.
 //
 // --commands plays the command streams of a replay file (its rules are not
 // used: the options give them); "--commands advance" lets both fighters
@@ -33,6 +43,8 @@
 #include <vector>
 
 #include "game/app/controllers.h"
+#include "game/entry/sim_online.h"
+#include "game/net/net_packets.h"
 #include "game/audio/match_sounds.h"
 #include "game/audio/sounds.h"
 #include "game/match/game.h"
@@ -197,6 +209,8 @@ int usage() {
                " [--record FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]"
                " [--rollback-check K]\n"
                "       vintrelplus-sim --replay FILE\n"
+               "       vintrelplus-sim (--host PORT [--bind ADDRESS] | --join HOST:PORT) [--impair SPEC]"
+               " [--delay TICKS] [--fps N] [--desync-at TICK] [match options]\n"
                "NAME: human, idle, guard, easy, normal or hard\n");
   return 2;
 }
@@ -211,6 +225,8 @@ int main(int argc, char** argv) {
   const char* replay_path = nullptr;
   const char* wav_path = nullptr;
   int rollback = 0;
+  SimOnline online;
+  bool is_online = false;
   for (int i = 1; i < argc; i++) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     long long v = 0;
@@ -232,6 +248,26 @@ int main(int argc, char** argv) {
       commands_path = value;
     } else if ((std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--save-replay") == 0) && value) {
       record_path = value;
+    } else if (std::strcmp(argv[i], "--host") == 0 && parse_int(value, 0, 65535, &v)) {
+      online.host = true;
+      online.port = static_cast<uint16_t>(v);
+      is_online = true;
+    } else if (std::strcmp(argv[i], "--bind") == 0 && value) {
+      online.address = value;
+    } else if (std::strcmp(argv[i], "--join") == 0 && value) {
+      online.host = false;
+      online.address = value;
+      is_online = true;
+    } else if (std::strcmp(argv[i], "--impair") == 0 && value) {
+      online.impair = value;
+    } else if (std::strcmp(argv[i], "--delay") == 0 && parse_int(value, 0, 4, &v)) {
+      online.delay = static_cast<int>(v);
+    } else if (std::strcmp(argv[i], "--fps") == 0 && parse_int(value, 10, 1000, &v)) {
+      online.fps = static_cast<int>(v);
+    } else if (std::strcmp(argv[i], "--test-version") == 0 && value) {
+      net_identity_pretend_version(value);
+    } else if (std::strcmp(argv[i], "--desync-at") == 0 && parse_int(value, 1, 100000000, &v)) {
+      online.desync_at = static_cast<uint32_t>(v);
     } else if (std::strcmp(argv[i], "--replay") == 0 && value) {
       replay_path = value;
     } else if (std::strcmp(argv[i], "--cpu0") == 0 && parse_side(value, 0, &config)) {
@@ -264,6 +300,13 @@ int main(int argc, char** argv) {
   wrapper_file_program_dir_from_system();
   if (!sim_prepare_art()) return 1;
   if (replay_path) return verify_replay(replay_path);
+  if (is_online) {
+    // What this build plays like, worked out before the match (both sides
+    // must agree on it).
+    play_fingerprint();
+    online.save_replay = record_path;
+    return sim_online(config, online);
+  }
   // What this build plays like, worked out before the match is set up.
   if (record_path) play_fingerprint();
   static WavOut wav;

@@ -124,6 +124,7 @@ std::size_t net_encode(const NetMessage& m, uint8_t* out, std::size_t cap) {
       put_identity(w, m.welcome.id);
       put_rules(w, m.welcome.rules);
       w.u64(static_cast<uint64_t>(m.welcome.started_at));
+      w.u32(m.welcome.tick_limit);
       break;
     case NetKind::ready: break;
     case NetKind::refuse:
@@ -137,7 +138,19 @@ std::size_t net_encode(const NetMessage& m, uint8_t* out, std::size_t cap) {
       w.u32(m.input.tick);
       w.u32(m.input.first);
       w.u8(m.input.count);
-      for (int i = 0; i < m.input.count; i++) w.u8(m.input.cmds[i]);
+      for (int i = 0; i < m.input.count;) {
+        const uint8_t v = m.input.cmds[i];
+        if (v > 0x3F) return 0;
+        int n = 1;
+        while (i + n < m.input.count && m.input.cmds[i + n] == v) n++;
+        if (n <= 3) {
+          w.u8(static_cast<uint8_t>(v | n << 6));
+        } else {
+          w.u8(v);
+          w.u8(static_cast<uint8_t>(n));
+        }
+        i += n;
+      }
       break;
     case NetKind::check:
       w.u32(m.check.tick);
@@ -169,6 +182,7 @@ bool net_decode(const uint8_t* data, std::size_t size, NetMessage* out) {
       m.kind = NetKind::welcome;
       if (!get_identity(r, &m.welcome.id) || !get_rules(r, &m.welcome.rules)) return false;
       m.welcome.started_at = static_cast<int64_t>(r.u64());
+      m.welcome.tick_limit = r.u32();
       break;
     case static_cast<uint8_t>(NetKind::ready): m.kind = NetKind::ready; break;
     case static_cast<uint8_t>(NetKind::refuse): {
@@ -189,9 +203,17 @@ bool net_decode(const uint8_t* data, std::size_t size, NetMessage* out) {
       m.input.first = r.u32();
       m.input.count = r.u8();
       if (m.input.count > NET_INPUTS_MAX || m.input.first > 0xFFFFFFFFu - m.input.count) return false;
-      for (int i = 0; i < m.input.count; i++) {
-        m.input.cmds[i] = r.u8();
-        if (m.input.cmds[i] > 0x3F) return false;
+      for (int i = 0; i < m.input.count;) {
+        const uint8_t b = r.u8();
+        int n = b >> 6;
+        if (n == 0) n = r.u8();
+        if (!r.ok || n == 0 || n > m.input.count - i) return false;
+        // One run of a value: the encoder never splits a run, so two runs
+        // of one value in a row are not its bytes.
+        if (i > 0 && m.input.cmds[i - 1] == (b & 0x3F)) return false;
+        if (n <= 3 && (b >> 6) == 0) return false;  // a short run has the short form
+        for (int k = 0; k < n; k++) m.input.cmds[i + k] = b & 0x3F;
+        i += n;
       }
       break;
     }
@@ -214,13 +236,19 @@ bool net_decode(const uint8_t* data, std::size_t size, NetMessage* out) {
   return true;
 }
 
+namespace {
+const char* pretended_version = nullptr;  // tests: the version this machine claims
+}  // namespace
+
 NetIdentity net_identity() {
   NetIdentity id;
-  std::snprintf(id.version, sizeof id.version, "%s", game_version());
+  std::snprintf(id.version, sizeof id.version, "%s", pretended_version ? pretended_version : game_version());
   id.fingerprint = play_fingerprint();
   id.probe = play_probe_hash();
   return id;
 }
+
+void net_identity_pretend_version(const char* version) { pretended_version = version; }
 
 bool net_identity_differs(const NetIdentity& mine, const NetIdentity& theirs, NetRefusal* why) {
   NetRefusal r;

@@ -7,7 +7,10 @@
 //   WELCOME host -> guest, reliable: the same of the host, and the match
 //   READY   guest -> host, reliable: the guest has set the match up
 //   REFUSE  either way, reliable: why the match cannot be played
-//   INPUT   either way, unreliable: command bytes (repeated until acknowledged)
+//   INPUT   either way, unreliable: command bytes (repeated until acknowledged),
+//           sent as runs: a byte with the command in its low 6 bits and a
+//           run of 1..3 in its top 2, or 0 there and the run's length
+//           (1..64) in the next byte
 //   CHECK   either way, reliable: the state's hash at a checked tick
 //   LEAVE   either way, reliable: the sender leaves the match
 #pragma once
@@ -21,7 +24,7 @@ constexpr uint16_t NET_PROTOCOL = 1;
 constexpr uint32_t NET_MAGIC = 0x54454E56u;  // "VNET"
 constexpr std::size_t NET_VERSION_BYTES = 16;
 constexpr int NET_INPUTS_MAX = 64;           // command bytes one INPUT carries at most
-constexpr std::size_t NET_PACKET_MAX = 160;  // bytes of the largest message
+constexpr std::size_t NET_PACKET_MAX = 176;  // bytes of the largest message
 
 enum class NetKind : uint8_t {
   hello = 1,
@@ -65,6 +68,7 @@ struct NetWelcome {
   NetIdentity id;
   MatchRules rules;          // the match: the guest plays fighter 2 (index 1)
   int64_t started_at = 0;    // seconds since 1970 (UTC): both replays carry it
+  uint32_t tick_limit = 0;   // the match ends after this many ticks (0: at its own end)
 };
 
 struct NetRefuse {
@@ -104,6 +108,8 @@ bool net_decode(const uint8_t* data, std::size_t size, NetMessage* out);
 
 // This build's identity.
 NetIdentity net_identity();
+// Tests only: this machine says it is version `version` (null: its own).
+void net_identity_pretend_version(const char* version);
 // Why `theirs` cannot play with `mine`, or false when it can (the refusal
 // to send is written to *why).
 bool net_identity_differs(const NetIdentity& mine, const NetIdentity& theirs, NetRefusal* why);
