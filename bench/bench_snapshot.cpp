@@ -1,6 +1,7 @@
-// The match as one value: saving and restoring its snapshot, and playing
-// again the ticks of a rollback, in the heaviest arena (ROVEV EVORAZ: the
-// crowd and its room life) with the particle pool full.
+// The match as one value: saving and restoring its snapshot, playing again
+// the ticks of a rollback, and an online frame at its worst, in the
+// heaviest arena (ROVEV EVORAZ: the crowd and its room life) with the
+// particle pool full.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "game/match/game.h"
 #include "game/match/sim.h"
 #include "game/match/snapshot.h"
+#include "game/render/scene.h"
 #include "qor/gfx/particles.h"
 #include "qor/platform/wrapper.h"
 
@@ -82,5 +84,25 @@ void BM_Resimulate8Ticks(benchmark::State& state) {
   sim_finish();
 }
 BENCHMARK(BM_Resimulate8Ticks)->Unit(benchmark::kMicrosecond);
+
+// One frame of an online match at its worst: a rollback of 8 ticks played
+// again, the frame's new tick, and the whole scene drawn once (on the
+// headless backend: the drawing code's work, not the GPU's).
+void BM_OnlineFrameWith8TickRollback(benchmark::State& state) {
+  heavy_match();
+  auto snap = std::make_unique<MatchSnapshot>();
+  match_snapshot_save(*snap);
+  for (auto _ : state) {
+    match_snapshot_restore(*snap);
+    for (int i = 0; i < 9; i++) {
+      sim_step();
+      match_sounds_after_tick();
+    }
+    game_render_begin();
+    game_render();
+  }
+  sim_finish();
+}
+BENCHMARK(BM_OnlineFrameWith8TickRollback)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
