@@ -1,6 +1,8 @@
 #include "game/match/sim.h"
 
 #include "game/ai/advance.h"
+#include "game/ai/opponent.h"
+#include "game/ai/play_side.h"
 #include "game/fighters/command_bits.h"
 #include "game/fighters/thing.h"
 #include "game/match/game.h"
@@ -133,7 +135,18 @@ void sim_start(const SimConfig& config) {
   sim_prepare_art();
   game_init(sim_rules(config));
   game_start();
+  // The play-to-win generator draws its players' skill and seeds their
+  // memory from the runner's seed; a side the computer opponent plays keeps
+  // what the match's set-up gave it, so the runner plays the match exactly
+  // as the game (and a replay of it) does.
+  const AiMemory set_up = ai_memory;
   ai_advance_reset(config.seed);
+  for (std::size_t i = 0; i < 2; i++) {
+    AiLevel level{};
+    if (ai_opponent_level_of_setting(static_cast<int32_t>(game.rules.side[i]), &level)) {
+      ai_memory.side[i] = set_up.side[i];
+    }
+  }
   game_set_command_source(command_for);
 }
 
