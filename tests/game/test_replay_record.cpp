@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "game/app/controllers.h"
+#include "game/audio/match_sounds.h"
+#include "game/match/match_hash.h"
+#include "game/match/sim.h"
 #include "game/match/play_identity.h"
 #include "game/replay/replay_library.h"
 #include "game/replay/replay_player.h"
@@ -223,6 +226,91 @@ TEST_F(ReplayRecording, AnUnwritableFolderCostsOnlyTheReplay) {
     EXPECT_EQ(files(), std::vector<std::string>{replay_record_last_name()});
     fs::remove_all(folder, ec);
   }
+}
+
+// The watch screen's controls through their keys: pause, a tick's step,
+// seeks, the speeds (heard at 1x, silent at 8x), star and delete; a file
+// the reader refuses shows its sentence.
+TEST_F(ReplayRecording, TheWatchScreensControls) {
+  SimConfig config;  // a generated fight, with its sounds
+  config.arena = 0;
+  config.ticks = 1800;
+  config.seed = 12;
+  play_fingerprint();
+  std::vector<uint8_t> sent(2 * 1800);
+  config.record = sent.data();
+  const uint64_t hash = sim_run(config);
+  ReplayHeader h = replay_header_now(sim_rules(config));
+  h.ticks = 1800;
+  h.final_hash = hash;
+  std::vector<uint8_t> bytes(replay_encoded_size(sent.data(), h.ticks));
+  ASSERT_GT(replay_encode(h, sent.data(), h.ticks, bytes.data(), bytes.size()), 0u);
+  char name[REPLAY_NAME_MAX];
+  ASSERT_EQ(replay_library_store(bytes.data(), bytes.size(), h.recorded_at, name, sizeof name), 1);
+  char path[QOR_PATH_MAX];
+  ASSERT_TRUE(replay_library_path(name, path, sizeof path));
+
+  replay_watch_prepare(path, replay_list_state());
+  state_switch(replay_watch_state());
+  for (int i = 0; i < 10 && replay_player_stage() == ReplayStage::reading; i++) tick();
+  ASSERT_EQ(replay_player_stage(), ReplayStage::ready);
+  EXPECT_TRUE(replay_player_verified());
+  ticks(600);
+  EXPECT_EQ(replay_player_tick(), 600u) << "1x: a tick a tick";
+  EXPECT_GT(match_sounds_started(), 0) << "heard at 1x";
+  tap(K_SPACE);
+  ticks(10);
+  EXPECT_EQ(replay_player_tick(), 600u) << "paused";
+  tap(K_ENTER);
+  EXPECT_EQ(replay_player_tick(), 601u) << "one tick on";
+  tap(K_LEFT);
+  EXPECT_EQ(replay_player_tick(), 301u) << "5 s back";
+  EXPECT_EQ(match_sounds_started(), 0) << "a seek forgets what was heard";
+  hold(K_LSHIFT);
+  tap(K_RIGHT);
+  release(K_LSHIFT);
+  EXPECT_EQ(replay_player_tick(), 1800u) << "a minute on: the end";
+  tap(K_HOME);
+  for (int i = 0; i < 3; i++) {
+    tap(K_PLUS);
+    tick();
+  }
+  tap(K_SPACE);  // plays on from its own tick
+  ticks(49);
+  EXPECT_EQ(replay_player_tick(), 400u) << "8x";
+  EXPECT_EQ(match_sounds_started(), 0) << "silent at 8x";
+  // A click on the progress bar (the widest button) a quarter along it.
+  tap(K_SPACE);
+  const Button* bar = button_get(0);
+  for (int i = 0; i < button_count(); i++) {
+    if (button_get(i)->w > bar->w) bar = button_get(i);
+  }
+  mouse_click(button_cx(bar) - bar->half_w * 0.5f, button_cy(bar));
+  EXPECT_EQ(replay_player_tick(), 450u) << "a quarter of 1800 ticks";
+
+  tap(K_F);
+  const std::string starred = std::string(replay_player_path());
+  EXPECT_EQ(starred.substr(starred.size() - 9), "-star.vrp");
+  EXPECT_TRUE(fs::exists(starred));
+  EXPECT_FALSE(fs::exists(path));
+  tap(K_DEL);
+  EXPECT_EQ(state_current(), replay_watch_state()) << "SURE? waits for a second press";
+  tick();
+  tap(K_DEL);
+  EXPECT_EQ(state_current(), replay_list_state());
+  EXPECT_FALSE(fs::exists(starred));
+  EXPECT_EQ(replay_library_count(), 0);
+
+  // Damaged: the sentence on the page.
+  bytes[REPLAY_HEADER_BYTES] ^= 0x40;
+  ASSERT_EQ(file_write_atomic(path, bytes.data(), bytes.size()), 1);
+  replay_watch_prepare(path, replay_list_state());
+  state_switch(replay_watch_state());
+  EXPECT_EQ(replay_player_stage(), ReplayStage::refused);
+  EXPECT_NE(find((std::string(path) + " is damaged.").c_str()), nullptr);
+  tap(K_ESC);
+  EXPECT_EQ(state_current(), replay_list_state());
+  EXPECT_NE(std::string(under_cursor(0)).find("DAMAGED"), std::string::npos) << "and the list marks it";
 }
 
 // A small replay's bytes, recorded at `time`.
