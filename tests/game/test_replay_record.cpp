@@ -301,6 +301,22 @@ TEST_F(ReplayRecording, TheWatchScreensControls) {
   EXPECT_FALSE(fs::exists(starred));
   EXPECT_EQ(replay_library_count(), 0);
 
+  // A file of the same name opened from elsewhere is neither starred nor
+  // deleted, and neither is the library's.
+  ASSERT_EQ(file_write_atomic(path, bytes.data(), bytes.size()), 1);
+  const std::string elsewhere = dir.root() + "/" + name;
+  ASSERT_EQ(file_write_atomic(elsewhere.c_str(), bytes.data(), bytes.size()), 1);
+  replay_watch_prepare(elsewhere.c_str(), main_menu_state());
+  state_switch(replay_watch_state());
+  tap(K_F);
+  tap(K_DEL);
+  tick();
+  tap(K_DEL);
+  EXPECT_EQ(state_current(), replay_watch_state());
+  EXPECT_TRUE(fs::exists(elsewhere) && fs::exists(path));
+  tap(K_ESC);
+  EXPECT_EQ(state_current(), main_menu_state());
+
   // Damaged: the sentence on the page.
   bytes[REPLAY_HEADER_BYTES] ^= 0x40;
   ASSERT_EQ(file_write_atomic(path, bytes.data(), bytes.size()), 1);

@@ -17,6 +17,8 @@
 //   star          STAR/UNSTAR, F
 //   delete        DELETE then SURE? (or Delete twice): the file goes and
 //                 the screen returns
+// (star and delete only for a replay of the library: not for a file opened
+// from elsewhere with --replay).
 // Sounds are heard at 1x and slower, one tick at a time as the match is
 // shown; faster speeds and seeks are silent (the hum stops too), and after
 // a seek the sound side forgets what it played, so ticks watched again are
@@ -145,7 +147,15 @@ void change_speed(int by) {
   watch.quarters = 0;
 }
 
+// Star and delete work on the replays of the library only (a file opened
+// from elsewhere with --replay is left alone).
+bool in_library() {
+  char path[QOR_PATH_MAX];
+  return replay_library_path(file_name(watch.path), path, sizeof path) && std::strcmp(path, watch.path) == 0;
+}
+
 void toggle_star() {
+  if (!in_library()) return;
   char name[REPLAY_NAME_MAX];
   const char* current = file_name(watch.path);
   if (replay_library_set_star(current, !watch.starred, name, sizeof name) < 0) return;
@@ -164,6 +174,7 @@ void go_back() {
 }
 
 void delete_replay() {
+  if (!in_library()) return;
   if (watch.delete_timer == 0) {
     watch.delete_timer = DELETE_CONFIRM_TICKS;
     return;
@@ -363,10 +374,14 @@ void watch_layout() {
   if (Button* speed = control(4, Control::slower, "", btn_speed)) speed->label = 1;
   control(5, Control::faster, "+");
   main_buttons_action_colour();
-  control(6, Control::star, "STAR");
+  Button* star = control(6, Control::star, "STAR");
   main_buttons_warning_colour();
-  control(7, Control::remove, "DELETE");
+  Button* remove = control(7, Control::remove, "DELETE");
   main_buttons_default_colour();
+  if (!in_library()) {
+    if (star) star->disabled = 1;
+    if (remove) remove->disabled = 1;
+  }
   main_cursors_reset_to(pause);
 }
 
