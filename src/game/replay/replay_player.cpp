@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "game/match/game.h"
 #include "game/match/match_hash.h"
 #include "game/match/snapshot.h"
 #include "qor/config.h"
+#include "qor/core/check.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ void keep_key_frame() {
   match_snapshot_save(*player.scratch);
   const std::size_t n = match_snapshot_pack(*player.scratch, player.base.get(), player.pack_buffer.data(),
                                             player.pack_buffer.size());
+  QOR_CHECK(n > 0);  // the buffer holds the largest packing
   player.keys.push_back({player.store.size(), n});
   player.store.insert(player.store.end(), player.pack_buffer.begin(), player.pack_buffer.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -64,8 +65,11 @@ void restore_key_frame(uint32_t k) {
     match_snapshot_restore(*player.base);
   } else {
     const KeyFrame& key = player.keys[k];
-    // Only the used parts are unpacked: all that a restore reads.
-    match_snapshot_unpack(player.store.data() + key.offset, key.bytes, player.base.get(), *player.scratch);
+    // Only the used parts are unpacked: all that a restore reads. The bytes
+    // are the player's own packing: a frame that does not unpack is a fault.
+    const bool whole =
+        match_snapshot_unpack(player.store.data() + key.offset, key.bytes, player.base.get(), *player.scratch);
+    QOR_CHECK(whole);
     match_snapshot_restore(*player.scratch);
   }
   player.position = k * player.interval;
