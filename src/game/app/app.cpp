@@ -96,6 +96,7 @@ int app_state_init() {
   if (const char* replay = command_line_current().replay) {
     // A replay named on the command line is watched first; back leads to
     // the main menu (set up behind it).
+    main_new_match();  // the arena behind the page, should the file be refused
     replay_watch_prepare(replay, main_menu_state());
     state_switch(replay_watch_state());
   } else {

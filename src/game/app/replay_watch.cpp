@@ -37,6 +37,7 @@
 #include "game/audio/match_sounds.h"
 #include "game/audio/music.h"
 #include "game/fighters/command_bits.h"
+#include "game/match/game_state.h"
 #include "game/render/gfx.h"
 #include "game/render/scene.h"
 #include "game/replay/replay_library.h"
@@ -462,6 +463,7 @@ void update() {
   switch (replay_player_stage()) {
     case ReplayStage::closed:
     case ReplayStage::refused:
+      if (!game.game_started) main_match_tick(0);  // the arena behind the page, as behind the menus
       break;
     case ReplayStage::reading:
       if (replay_player_read(READ_SLICE)) {
