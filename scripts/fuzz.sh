@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     *) names+=("$1"); shift ;;
   esac
 done
-[ ${#names[@]} -gt 0 ] || names=(zarble settings sheet greetz room sim)
+[ ${#names[@]} -gt 0 ] || names=(zarble settings sheet greetz room sim replay netpacket)
 
 # Longest input of each target: past it the target cuts or ignores bytes.
 max_len() {
@@ -34,6 +34,8 @@ max_len() {
     greetz) echo 1024 ;;
     room) echo 3600 ;;
     sim) echo 260 ;;
+    replay) echo 4096 ;;
+    netpacket) echo 200 ;;
     *) echo 4096 ;;
   esac
 }

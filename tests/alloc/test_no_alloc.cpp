@@ -17,17 +17,22 @@
 #include <cstdlib>
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "game/audio/match_sounds.h"
 #include "game/audio/sounds.h"
 #include "game/match/game_state.h"
+#include "game/match/play_identity.h"
 #include "game/match/sim.h"
+#include "game/replay/replay_player.h"
+#include "game/replay/replay_record.h"
 #include "game/render/scene.h"
 #include "qor/audio/offline_render.h"
 #include "qor/core/qor.h"
 #include "qor/config.h"
 #include "qor/gfx/atlas.h"
 #include "qor/gfx/particles.h"
+#include "qor/util/rnd.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VINTREL_COUNT_MALLOC 0
@@ -259,6 +264,51 @@ TEST(NoAllocation, TenThousandTicksOfFightingWithParticlesAndSound) {
     EXPECT_GT(w.loud_frames, COUNTED_TICKS / 10);
   }
   qor_enable_synth(0);
+}
+
+// Recording a match and watching a replay allocate nothing either: the
+// recorder keeps its commands in a fixed buffer, and the player's key
+// frames and the snapshot a seek unpacks into are taken when the replay is
+// opened.
+TEST(NoAllocation, RecordingAndWatchingAReplay) {
+  ASSERT_EQ(sim_prepare_art(), 1);
+  play_fingerprint();
+  constexpr int TICKS = 3000;
+  std::vector<uint8_t> sent(2 * TICKS);
+  SimConfig config;
+  config.arena = 4;
+  config.seed = 3;
+  config.ticks = TICKS;
+  config.record = sent.data();
+  sim_start(config);
+  replay_record_begin(game.rules, 0);
+  take_count();
+  counter.counting = true;
+  for (int t = 0; t < TICKS; t++) {
+    sim_step();
+    replay_record_tick(sent[2 * static_cast<std::size_t>(t)], sent[2 * static_cast<std::size_t>(t) + 1]);
+  }
+  counter.counting = false;
+  EXPECT_EQ(take_count(), 0) << "allocations while recording";
+  EXPECT_EQ(replay_record_ticks(), static_cast<uint32_t>(TICKS));
+  replay_record_abandon();
+  sim_finish();
+
+  ReplayHeader h = replay_header_now(sim_rules(config));
+  h.ticks = TICKS;
+  replay_player_open_replay(h, sent);
+  replay_player_read_all();
+  ASSERT_EQ(replay_player_stage(), ReplayStage::ready);
+  take_count();
+  counter.counting = true;
+  uint32_t draw = 99;
+  for (int i = 0; i < 20; i++) {
+    for (int t = 0; t < 60; t++) replay_player_step();
+    replay_player_seek(static_cast<uint32_t>(mrand_ex(&draw)) % (TICKS + 1));
+  }
+  counter.counting = false;
+  EXPECT_EQ(take_count(), 0) << "allocations while watching and seeking";
+  replay_player_close();
 }
 
 }  // namespace

@@ -75,6 +75,31 @@ TEST(CommandLine, ChoicesForTheGame) {
   }
 }
 
+// --replay takes the next argument (or the text after '=') as a file,
+// whatever it looks like, and leaves the settings alone.
+TEST(CommandLine, AReplayFileToWatch) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* file;
+  };
+  const Case cases[] = {
+      {{}, nullptr},
+      {{"--replay", "a.vrp"}, "a.vrp"},
+      {{"--replay=/tmp/b c.vrp"}, "/tmp/b c.vrp"},
+      {{"--replay", "--arena"}, "--arena"},
+      {{"--replay", "a.vrp", "--arena", "2", "--replay", "b.vrp"}, "b.vrp"},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = parse(c.args);
+    ASSERT_EQ(p.action, CommandLineAction::run);
+    EXPECT_EQ(p.cl.replay ? std::string(p.cl.replay) : "", c.file ? c.file : "");
+  }
+  settings_set_defaults();
+  const auto before = settings;
+  command_line_apply(parse({"--replay", "a.vrp"}).cl);
+  EXPECT_EQ(settings, before);
+}
+
 TEST(CommandLine, MistakesAreNamed) {
   struct Case {
     std::vector<const char*> args;
@@ -97,6 +122,9 @@ TEST(CommandLine, MistakesAreNamed) {
       // an argument of its own, and the game takes none.
       {{"--cpu0", "expert"}, "'expert'"},
       {{"--viewer", "--windowed"}, "'--windowed'"},
+      {{"--replay"}, "'--replay'"},
+      {{"--replay="}, "'--replay='"},
+      {{"--viewer", "--replay", "a.vrp"}, "'--replay'"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -117,7 +145,7 @@ TEST(CommandLine, HelpAndVersionEndTheParse) {
   EXPECT_EQ(parse({"-h"}).action, CommandLineAction::help);
 
   // Every option is listed in the usage text.
-  for (const char* option : {"--viewer", "--arena", "--window", "--fullscreen", "--cpu0",
+  for (const char* option : {"--viewer", "--replay", "--arena", "--window", "--fullscreen", "--cpu0",
                              "--cpu1", "--help", "--version"}) {
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   }

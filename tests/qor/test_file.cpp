@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "qor/config.h"
 #include "qor/files/file.h"
+#include "qor/platform/wrapper.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -195,6 +197,39 @@ TEST_F(FileOnDisk, AtomicWriteReplacesWholeOrNotAtAll) {
   EXPECT_TRUE(std::filesystem::is_directory(save + "doc"));
   EXPECT_EQ(file_write_atomic((save + "missing/settings.zusk").c_str(), "x", 1), -1);
   EXPECT_EQ(read_all(target), "2nd");
+}
+
+// A folder lists its files and folders once each (never "." or ".."); a
+// missing folder or a file is no folder to list. A rename never replaces.
+TEST_F(FileOnDisk, FoldersAreListedAndFilesRenamedWithoutReplacing) {
+  const std::string save = wrapper_file_save_path();
+  const std::string dir = save + "listed/";
+  ASSERT_EQ(wrapper_mkdir(dir.c_str()), 0);
+  ASSERT_EQ(file_write_atomic((dir + "a.vrp").c_str(), "a", 1), 1);
+  ASSERT_EQ(file_write_atomic((dir + "b").c_str(), "b", 1), 1);
+  ASSERT_EQ(wrapper_mkdir((dir + "sub").c_str()), 0);
+  std::set<std::string> files, folders;
+  std::pair<std::set<std::string>*, std::set<std::string>*> sets{&files, &folders};
+  const int n = wrapper_list_dir(
+      dir.c_str(),
+      [](const char* name, int is_folder, void* user) {
+        auto* sets = static_cast<std::pair<std::set<std::string>*, std::set<std::string>*>*>(user);
+        (is_folder ? sets->second : sets->first)->insert(name);
+      },
+      &sets);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(files, (std::set<std::string>{"a.vrp", "b"}));
+  EXPECT_EQ(folders, (std::set<std::string>{"sub"}));
+  const auto ignore = [](const char*, int, void*) {};
+  EXPECT_EQ(wrapper_list_dir((save + "missing/").c_str(), ignore, nullptr), -1);
+  EXPECT_EQ(wrapper_list_dir((dir + "a.vrp").c_str(), ignore, nullptr), -1);
+
+  EXPECT_EQ(file_rename((dir + "a.vrp").c_str(), (dir + "b").c_str()), -1) << "b exists";
+  EXPECT_TRUE(std::filesystem::exists(dir + "a.vrp"));
+  EXPECT_EQ(file_rename((dir + "a.vrp").c_str(), (dir + "c.vrp").c_str()), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir + "a.vrp"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "c.vrp"));
+  EXPECT_EQ(file_rename((dir + "a.vrp").c_str(), (dir + "d.vrp").c_str()), -1) << "a is gone";
 }
 
 }  // namespace

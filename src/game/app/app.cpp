@@ -93,7 +93,15 @@ int app_state_init() {
   sound_apply_settings();
   turtle_reset();
   game_set_exit_state(main_menu_state());
-  state_switch(main_wants_viewer() ? preview_state() : main_menu_state());
+  if (const char* replay = command_line_current().replay) {
+    // A replay named on the command line is watched first; back leads to
+    // the main menu (set up behind it).
+    main_new_match();  // the arena behind the page, should the file be refused
+    replay_watch_prepare(replay, main_menu_state());
+    state_switch(replay_watch_state());
+  } else {
+    state_switch(main_wants_viewer() ? preview_state() : main_menu_state());
+  }
   return 1;
 }
 
@@ -129,6 +137,7 @@ int save_settings() {
 
 void app_state_save() { save_settings(); }
 void app_state_exit() {
+  match_screen_close_replay();  // quitting during a match: its replay, left unfinished
   save_settings();
   trace_close();
 }

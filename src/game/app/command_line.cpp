@@ -21,6 +21,7 @@ constexpr const char* USAGE =
     "A two-player side-view sword-fighting game.\n"
     "\n"
     "  --viewer          open the arena viewer instead of the menus\n"
+    "  --replay FILE     watch the replay FILE, then go on to the menus\n"
     "  --arena N         play arena N (0 to 4)\n"
     "  --window          play in a window\n"
     "  --fullscreen      play full screen\n"
@@ -117,6 +118,14 @@ CommandLineAction command_line_parse(int argc, const char* const* argv, CommandL
       out->window = WindowChoice::window;
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       out->window = WindowChoice::fullscreen;
+    } else if (option_is(arg, "--replay", &value)) {
+      if (!value) {
+        if (!next) return fail(out, message, message_size, "a file must follow", arg);
+        value = next;
+        i++;
+      }
+      if (!value[0]) return fail(out, message, message_size, "a file must follow", arg);
+      out->replay = value;
     } else if (option_is(arg, "--arena", &value)) {
       if (!value) {
         if (!next) return fail(out, message, message_size, "a number must follow", arg);
@@ -145,6 +154,9 @@ CommandLineAction command_line_parse(int argc, const char* const* argv, CommandL
     } else {
       return fail(out, message, message_size, "unexpected argument", arg);
     }
+  }
+  if (out->viewer && out->replay) {
+    return fail(out, message, message_size, "choose one of --viewer and", "--replay");
   }
   out->action = CommandLineAction::run;
   return out->action;

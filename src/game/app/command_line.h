@@ -2,7 +2,7 @@
 // and version texts, and the step that writes the chosen values into the
 // settings record after the settings file has been read.
 //
-//   vintrelplus [--viewer] [--arena N] [--window | --fullscreen]
+//   vintrelplus [--viewer | --replay FILE] [--arena N] [--window | --fullscreen]
 //               [--cpu0 [LEVEL]] [--cpu1 [LEVEL]] [--help] [--version]
 //
 // Values may follow their option as the next argument or after '='
@@ -31,6 +31,7 @@ constexpr int32_t COMMAND_LINE_STORED = -1;  // a field left as the settings fil
 struct CommandLine {
   CommandLineAction action = CommandLineAction::run;
   bool viewer = false;                     // open the arena viewer instead of the menus
+  const char* replay = nullptr;            // watch this replay file first (points into argv)
   int32_t arena = COMMAND_LINE_STORED;     // 0..MAPGEN_ARENA_COUNT-1, or stored
   WindowChoice window = WindowChoice::stored;
   // Per fighter: the value of its "computer-controlled" settings field (0 =

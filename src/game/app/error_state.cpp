@@ -11,6 +11,7 @@
 #include "game/audio/sounds.h"
 #include "game/match/game.h"
 #include "game/render/scene.h"
+#include "game/replay/replay_record.h"
 #include "qor/config.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
@@ -47,6 +48,9 @@ void play_alarm(int consecutive) {
 }
 
 void signal_enter() {
+  // A match broken off by a fault inside a tick cannot be played again to
+  // the state it is left in: its recording is dropped.
+  replay_record_abandon();
   screen.lock_timer = ERROR_LOCK_TICKS;
   const int consecutive = crash_count_fault();
   play_alarm(consecutive);

@@ -1,6 +1,6 @@
 // The main menu: the title over the live arena, the credits scroller,
-// START, each side's player/computer switch, the fighters' colour buttons
-// and the options icon.
+// START, REPLAYS, each side's player/computer switch, the fighters' colour
+// buttons and the options icon.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +122,9 @@ void main_layout() {
   buttons_bg(1, 0.25f, 0.25f, 1);
   Button* start = button_ex(1, 4.5f, 0, "START", main_btn_disco);
   if (start) start->target = arena_select_state();
+  // The kept replays, right above START (a cursor's up from START).
+  main_buttons_link_colour();
+  if (Button* replays = button(1, 3.5f, 0, "REPLAYS")) replays->target = replay_list_state();
   buttons_bg(0.5f, 0.5f, 0.5f, 1);
   if (Button* b = button_ex(0, 4, 1, nullptr, human_btn_toggle)) b->bound = &settings[SET_P1_CPU];
   if (Button* b = button_ex(2, 4, 2, nullptr, human_btn_toggle)) b->bound = &settings[SET_P2_CPU];

@@ -20,7 +20,9 @@
 #include "game/match/colours.h"
 #include "game/match/game.h"
 #include "game/match/game_state.h"
+#include "game/match/play_identity.h"
 #include "game/render/scene.h"
+#include "game/replay/replay_record.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
 #include "qor/ui/buttons.h"
@@ -71,8 +73,8 @@ uint32_t fresh_seed() {
 // The players' command bytes for this tick, from the key mapping. The menu
 // command wakes the cursors and clicks the button under the player's
 // cursor (the pause button); a press held since play resumed is kept from
-// the match until it is let go.
-void give_commands() {
+// the match until it is let go. The bytes given go to `given`.
+void give_commands(uint8_t given[2]) {
   uint8_t cmds[2];
   for (int i = 0; i < 2; i++) {
     uint8_t c = static_cast<uint8_t>(main_player_poll_cmds(i, CMD_POLL_HELD));
@@ -86,6 +88,23 @@ void give_commands() {
   }
   screen.resumed = false;
   game_set_commands(cmds[0], cmds[1]);
+  given[0] = cmds[0];
+  given[1] = cmds[1];
+}
+
+// Ends the recording of the match being played, if any, and writes it:
+// finished when the match ran to its end (its banner shown), else left.
+void close_recording(bool finished) {
+  if (!replay_record_active()) return;
+  replay_record_end(finished, finished ? game.stats.winner : -1);
+}
+
+// The recorded bytes of a tick: what the human sides were given, nothing
+// for a side the computer plays.
+void record_tick(const uint8_t given[2]) {
+  uint8_t c[2];
+  for (std::size_t i = 0; i < 2; i++) c[i] = game.rules.side[i] == SideControl::human ? given[i] : 0;
+  replay_record_tick(c[0], c[1]);
 }
 
 void enter() {
@@ -93,6 +112,10 @@ void enter() {
   if (game.game_started) {
     screen.resumed = true;  // back from the pause menu
   } else {
+    // What this build plays like goes into the replay's header; working it
+    // out plays matches of its own, so it is done before this one is set up
+    // (the game does it at start-up: then this costs nothing).
+    play_fingerprint();
     if (replay_active()) {
       replay_start_match();
     } else {
@@ -101,6 +124,7 @@ void enter() {
     // A fresh match: the mouse cursor stays hidden until the mouse moves.
     main_set_pointer_activity(0);
     game_start();
+    replay_record_begin(game.rules, 0);
   }
   game_layout();
 }
@@ -112,7 +136,8 @@ void update() {
     state_switch(paused_options_state());
     return;
   }
-  if (keydown(K_F5)) {  // the match afresh
+  if (keydown(K_F5)) {  // the match afresh; the one left is recorded as it stands
+    close_recording(false);
     game.game_started = 0;
     enter();
     return;
@@ -121,16 +146,21 @@ void update() {
     game_leave();
     return;
   }
+  uint8_t given[2] = {0, 0};
   if (replay_active()) {
-    replay_give_commands();
+    replay_give_commands(given);
   } else {
-    give_commands();
+    give_commands(given);
   }
-  main_match_tick(1);
+  if (main_match_tick(1)) record_tick(given);
   trace_match_tick("match");
   if (main_pointer_activity() > 0) main_set_pointer_activity(main_pointer_activity() - 1);
+  // Skipping the banner of a won match ends it as its end countdown would.
   const bool skipped = game.end_countdown > 0 && game.end_countdown < END_SKIPPABLE_BELOW && main_check_start();
-  if (game_match_ended() || skipped) game_leave();
+  if (game_match_ended() || skipped) {
+    close_recording(true);
+    game_leave();
+  }
 }
 
 void render() { game_render_frame(); }
@@ -142,6 +172,7 @@ StateDef game_state = {enter, update, render, nullptr};
 void game_set_exit_state(StateDef* state) { screen.exit_state = state; }
 
 void game_leave() {
+  close_recording(false);
   match_sounds_stop_hum();
   if (screen.exit_state) state_switch(screen.exit_state);
 }
@@ -166,16 +197,22 @@ void main_seed_matches(uint32_t seed) {
 }
 
 void main_new_match() {
+  // A match left through the pause menu is still being recorded: it ends
+  // here, before the new match replaces it.
+  close_recording(false);
   game_init(main_match_rules());
   settings[SET_ARENA] = game.rules.arena;  // wrapped into 0..4
 }
 
-void main_match_tick(int active) {
+int main_match_tick(int active) {
   // The cursors sleep during play; a held menu command keeps them awake.
   if (active) main_cursors_disable(1);
-  if (main_slow_motion() && qor_ticks() % SLOW_MOTION_STEP != 0) return;
-  if (main_is_paused()) return;
+  if (main_slow_motion() && qor_ticks() % SLOW_MOTION_STEP != 0) return 0;
+  if (main_is_paused()) return 0;
   game_update(active);
   match_sounds_after_tick();
   game_music_inputs();
+  return 1;
 }
+
+void match_screen_close_replay() { close_recording(false); }

@@ -12,8 +12,15 @@ extern StateDef game_state;
 // Where a match returns to when it ends or a player leaves it (the main
 // menu).
 void game_set_exit_state(StateDef* state);
-// Leaves the match for the exit state.
+// Leaves the match for the exit state. Every match the screen plays is
+// recorded (replay/replay_record.h) from its start until it ends or is
+// left: the replay is written when it ends (finished), when it is left
+// (unfinished: here, on F5, from the pause menu's QUIT, or by
+// match_screen_close_replay when the program quits).
 void game_leave();
+// Writes the replay of the match being played, if any, as left (the
+// program quits).
+void match_screen_close_replay();
 
 // The rules of a new match as the settings and menus have them: the
 // selected arena, who plays each side, the fighters' colours, the standard
@@ -29,5 +36,5 @@ void main_new_match();
 // paused (F10) or between slow-motion steps (F9); else the match update,
 // then its sounds, the waterfall hum and the music's inputs. active = 1
 // while the match is played (the command bytes must have been given),
-// 0 behind the menus.
-void main_match_tick(int active);
+// 0 behind the menus. Returns 1 when the match update ran.
+int main_match_tick(int active);

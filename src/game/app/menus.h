@@ -14,6 +14,10 @@
 //   remap 1 / 2      each player's keys and controller buttons
 //   error            after a caught fault: the report in a red box; OK or
 //                    Escape -> the main menu (see crash.h)
+//   replays          the kept replays, newest first, a page at a time; a
+//                    row -> watching it; Escape -> the main menu
+//   replay           watching one: the match with its controls (pause,
+//                    step, speed, seek, star, delete, back)
 // Every screen's page is rebuilt on entry and after the display size
 // changes; the settings they change are saved when options is left.
 #pragma once
@@ -26,6 +30,14 @@ StateDef* arena_select_state();
 StateDef* options_state();
 StateDef* paused_options_state();
 StateDef* remap_state(int player);  // 0 or 1
+StateDef* replay_list_state();
+StateDef* replay_watch_state();
+// Sets the watch screen up for the replay file at `path` (opened when the
+// screen is entered); its back button and Escape lead to `back`.
+void replay_watch_prepare(const char* path, StateDef* back);
+// The list's row of the replay watched last is shown again when the list
+// is entered from the watch screen (else the list starts at its newest).
+void replay_list_returning(const char* name);
 // The error screen. The signal variant is what crash recovery switches to:
 // its enter locks the cursors for ERROR_LOCK_TICKS, sounds the alarm, counts
 // the fault (the third consecutive one rebuilds the match) and switches on

@@ -42,4 +42,8 @@ bool replay_active() { return replay.active; }
 
 void replay_start_match() { game_init(replay.header.rules); }
 
-void replay_give_commands() { game_set_commands(recorded(0), recorded(1)); }
+void replay_give_commands(uint8_t given[2]) {
+  given[0] = recorded(0);
+  given[1] = recorded(1);
+  game_set_commands(given[0], given[1]);
+}

@@ -6,6 +6,8 @@
 // run as it would be played.
 #pragma once
 
+#include <cstdint>
+
 // Reads the file named by VINTREL_REPLAY, if any; says why on stderr when
 // it cannot.
 void replay_open_from_env();
@@ -13,5 +15,6 @@ bool replay_active();
 // Sets the match up from the file's rules. Call instead of a new match from
 // the settings, before game_start.
 void replay_start_match();
-// Gives the match the recorded bytes of the tick about to be played.
-void replay_give_commands();
+// Gives the match the recorded bytes of the tick about to be played (also
+// into `given`).
+void replay_give_commands(uint8_t given[2]);

@@ -104,6 +104,45 @@ void trace_menu_tick(const char* screen) {
   std::fflush(f);
 }
 
+namespace {
+
+// A text field with blanks as '_' (names are read back as one word).
+void word_field(std::FILE* f, const char* key, const char* text) {
+  std::fprintf(f, " %s=", key);
+  if (!text || !text[0]) text = "-";
+  for (const char* c = text; *c; c++) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    std::fputc(u == ' ' ? '_' : (u > ' ' && u < 127 ? u : '?'), f);
+  }
+}
+
+}  // namespace
+
+void trace_replays_tick(int count, int page, const char* first) {
+  std::FILE* f = trace.file;
+  if (!f) return;
+  std::fprintf(f, "t=%u screen=replays paused=%d arena=%d count=%d page=%d", game.game_ticks, main_is_paused(),
+               static_cast<int>(arena_field(ArenaField::arena)), count, page);
+  word_field(f, "first", first);
+  cursor_field(f, 0);
+  cursor_field(f, 1);
+  std::fputs(" capture=0 end\n", f);
+  std::fflush(f);
+}
+
+void trace_replay_tick(const ReplayTraceLine& line) {
+  std::FILE* f = trace.file;
+  if (!f) return;
+  std::fprintf(f, "t=%u screen=replay state=%s tick=%u ticks=%u paused=%d speed=%s verified=%d starred=%d keys=%u",
+               game.game_ticks, line.state, line.tick, line.ticks, line.paused, line.speed, line.verified,
+               line.starred, line.keys);
+  word_field(f, "file", line.file);
+  cursor_field(f, 0);
+  cursor_field(f, 1);
+  std::fputs(" end\n", f);
+  std::fflush(f);
+}
+
 void trace_close() {
   if (trace.file) std::fclose(trace.file);
   trace.file = nullptr;

@@ -206,7 +206,7 @@ int verify_replay(const char* path) {
 int usage() {
   std::fprintf(stderr,
                "usage: vintrelplus-sim --arena N --ticks N --seed N [--commands FILE|advance|random]"
-               " [--record FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]"
+               " [--save-replay FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]"
                " [--rollback-check K]\n"
                "       vintrelplus-sim --replay FILE\n"
                "       vintrelplus-sim (--host PORT [--bind ADDRESS] | --join HOST:PORT) [--impair SPEC]"

@@ -1,6 +1,8 @@
 #include "game/match/sim.h"
 
 #include "game/ai/advance.h"
+#include "game/ai/opponent.h"
+#include "game/ai/play_side.h"
 #include "game/fighters/command_bits.h"
 #include "game/fighters/thing.h"
 #include "game/match/game.h"
@@ -133,6 +135,10 @@ void sim_start(const SimConfig& config) {
   sim_prepare_art();
   game_init(sim_rules(config));
   game_start();
+  // The play-to-win generator draws its players' skill and seeds their
+  // memory from the runner's seed; a side the computer opponent plays keeps
+  // what the match's set-up gave it (ai_advance_reset leaves it), so the
+  // runner plays the match exactly as the game (and a replay of it) does.
   ai_advance_reset(config.seed);
   game_set_command_source(command_for);
 }

@@ -68,3 +68,26 @@ void match_snapshot_restore(const MatchSnapshot& in);
 // Bytes a save of the match as it is now copies (the rest of the value is
 // left as it was).
 std::size_t match_snapshot_used_bytes();
+
+// --- Packed snapshots ----------------------------------------------------------
+// A snapshot kept compactly (the key frames of a replay being watched): only
+// its used parts (the fixed records, the map's cells in use, the particle
+// pool's head and its live records), each byte XORed with the same byte of
+// a base snapshot of the same match when one is given (most of the map and
+// the records change little, so most bytes become 0), then coded as runs:
+// a count of zero bytes, a count of literal bytes and those bytes, the
+// counts as unsigned LEB128. Packing and unpacking allocate nothing.
+//
+// A packed snapshot is a copy of memory like the snapshot it came from: it
+// is good only within the process that made it, and unpacks only with the
+// same base.
+
+// Bytes a packed snapshot can take at most (whatever it holds).
+std::size_t match_snapshot_pack_bound();
+// Packs `s` into out (cap bytes) against `base` (may be null). Returns the
+// bytes written, or 0 when they do not fit.
+std::size_t match_snapshot_pack(const MatchSnapshot& s, const MatchSnapshot* base, uint8_t* out, std::size_t cap);
+// Unpacks into `out` what match_snapshot_pack made with the same base: the
+// used parts are written, the rest of `out` is left as it was. False when
+// the bytes do not make a whole snapshot.
+bool match_snapshot_unpack(const uint8_t* in, std::size_t size, const MatchSnapshot* base, MatchSnapshot& out);

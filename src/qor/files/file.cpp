@@ -214,10 +214,7 @@ int file_write_atomic(const char* path, const void* data, std::size_t size) {
   if (n < 0 || static_cast<std::size_t>(n) >= sizeof temp) return -1;
 
   FILE* f = std::fopen(temp, "wb");
-  if (!f) {
-    std::fprintf(stderr, "file open failed: %s: %s\n", temp, std::strerror(errno));
-    return -1;
-  }
+  if (!f) return -1;
   bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
   ok = flush_to_disk(f) && ok;
   ok = std::fclose(f) == 0 && ok;
@@ -227,6 +224,11 @@ int file_write_atomic(const char* path, const void* data, std::size_t size) {
     return -1;
   }
   return 1;
+}
+
+int file_rename(const char* from, const char* to) {
+  if (!from || !from[0] || !to || !to[0] || file_exists(to)) return -1;
+  return std::rename(from, to) == 0 ? 1 : -1;
 }
 
 std::size_t file_read(FileHandle handle, void* buffer, std::size_t count) {

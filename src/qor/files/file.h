@@ -52,9 +52,13 @@ int file_delete_temp(const char* name);
 // Replaces the file at path with exactly size bytes, or leaves the old file
 // untouched: the bytes go to "<path>.tmp", are flushed to the disk, and the
 // temporary file is then renamed over path. Answers 1 on success, -1 on any
-// failure (the temporary file is removed). Works on the disk directly, not
-// through the backend table, because it needs the system's flush and rename.
+// failure (the temporary file is removed); it prints nothing, the caller
+// says what was lost. Works on the disk directly, not through the backend
+// table, because it needs the system's flush and rename.
 int file_write_atomic(const char* path, const void* data, std::size_t size);
+// Gives the file at `from` the name `to`, which must not exist yet.
+// Answers 1, or -1 (nothing changed).
+int file_rename(const char* from, const char* to);
 
 // 1 when something exists at path on the disk (a missing file is often the
 // normal case, such as the first start, and must not be reported as an

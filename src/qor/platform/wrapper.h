@@ -88,6 +88,12 @@ void wrapper_stop_audio_stream();
 void wrapper_start_audio_stream();
 int wrapper_file_dir_walk();
 int wrapper_mkdir(const char* path);    // 0 on success or when it already exists
+// Lists the folder at path: fn(name, is_folder, user) for every entry but
+// "." and "..", in the order the system gives them (none in particular).
+// Returns the entries listed, or -1 when the folder cannot be read (a
+// missing folder among them).
+using wrapper_dir_fn = void (*)(const char* name, int is_folder, void* user);
+int wrapper_list_dir(const char* path, wrapper_dir_fn fn, void* user);
 
 // --- Paths (platform/common/wrapper_file.cpp) -----------------------------------
 // Data files: the folder holding data/ (ending in '/'): the program's own

@@ -12,7 +12,9 @@
 
 #ifdef _WIN32
 #include <direct.h>
+#include <io.h>
 #else
+#include <dirent.h>
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -154,6 +156,45 @@ int wrapper_mkdir(const char* path) {
   // Only an existing folder counts as success; a file in the way does not.
   if (errno == EEXIST && is_folder(path)) return 0;
   return -1;
+}
+
+int wrapper_list_dir(const char* path, wrapper_dir_fn fn, void* user) {
+  if (!path || !path[0] || !fn) return -1;
+  char entry[QOR_PATH_MAX];
+  const char* sep = path[std::strlen(path) - 1] == '/' ? "" : "/";
+  int listed = 0;
+#ifdef _WIN32
+  char pattern[QOR_PATH_MAX];
+  if (std::snprintf(pattern, sizeof pattern, "%s%s*", path, sep) >= static_cast<int>(sizeof pattern)) return -1;
+  _finddata_t found;
+  const intptr_t h = _findfirst(pattern, &found);
+  if (h == -1) return -1;
+  do {
+    if (std::strcmp(found.name, ".") == 0 || std::strcmp(found.name, "..") == 0) continue;
+    fn(found.name, (found.attrib & _A_SUBDIR) ? 1 : 0, user);
+    listed++;
+  } while (_findnext(h, &found) == 0);
+  _findclose(h);
+#else
+  DIR* dir = opendir(path);
+  if (!dir) return -1;
+  while (const dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    // The entry's kind from the system when it tells, else from the entry itself.
+    bool folder = false;
+    if (e->d_type == DT_DIR) {
+      folder = true;
+    } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      const int n = std::snprintf(entry, sizeof entry, "%s%s%s", path, sep, e->d_name);
+      folder = n > 0 && static_cast<std::size_t>(n) < sizeof entry && is_folder(entry);
+    }
+    fn(e->d_name, folder ? 1 : 0, user);
+    listed++;
+  }
+  closedir(dir);
+#endif
+  (void)entry;
+  return listed;
 }
 
 const char* wrapper_file_save_path() {
