@@ -11,6 +11,7 @@
 #include "game/audio/sounds.h"
 #include "game/match/game.h"
 #include "game/render/scene.h"
+#include "game/app/match_screen.h"
 #include "game/replay/replay_record.h"
 #include "qor/config.h"
 #include "qor/core/qor.h"
@@ -55,9 +56,10 @@ void signal_enter() {
   const int consecutive = crash_count_fault();
   play_alarm(consecutive);
   // Faults in quick succession, or one on every tick, may come from the
-  // match itself: start it afresh.
+  // match itself: start a new one (its rules from the settings, a seed of
+  // its own: nothing of the faulty match is kept).
   if (consecutive > RESET_AFTER_FAULTS || crash_rebuild_due()) {
-    game_reset();
+    main_new_match();
     crash_match_rebuilt();
   }
   state_switch(&shown);
