@@ -16,6 +16,7 @@
 #include "qor/audio/synth_recipes.h"
 #include "qor/core/qor.h"
 #include "qor/platform/headless/headless.h"
+#include "tests/support/sound_setup.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ constexpr int RATE = 22050;
 class Crowd : public FighterArena {
  public:
   void SetUp() override {
-    headless_reset();
-    ASSERT_EQ(qor_init_audio_stream(RATE, 0), 1);
-    syn_init(&synraw, RATE, 1.0f, SYN_MODULE_COUNT);
-    sound_init();
-    synth_effects_clear();
-    sound_seed(1);
-    ASSERT_EQ(qor_enable_synth(1), 1);
+    ASSERT_TRUE(test_start_sound(RATE));
     FighterArena::SetUp();
     arena_set_field(ArenaField::score_target, 5);
   }

@@ -22,6 +22,7 @@
 #include "qor/core/qor.h"
 #include "qor/gfx/particles.h"
 #include "qor/platform/headless/headless.h"
+#include "tests/support/sound_setup.h"
 #include "qor/util/rnd.h"
 #include "qor/util/sine.h"
 
@@ -37,13 +38,7 @@ class AmbientSounds : public ::testing::Test {
   static constexpr float ROOM_LEFT = 33.0f * TILE;
 
   void SetUp() override {
-    headless_reset();
-    ASSERT_EQ(qor_init_audio_stream(RATE, 0), 1);
-    syn_init(&synraw, RATE, 1.0f, SYN_MODULE_COUNT);
-    sound_init();
-    synth_effects_clear();
-    sound_seed(1);
-    ASSERT_EQ(qor_enable_synth(1), 1);
+    ASSERT_TRUE(test_start_sound(RATE));
     ASSERT_EQ(audio_render_begin(&render, RATE, 60), 1);
 
     init_sine_table();

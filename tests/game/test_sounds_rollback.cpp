@@ -15,6 +15,7 @@
 #include "qor/audio/synth_effects.h"
 #include "qor/core/qor.h"
 #include "qor/platform/headless/headless.h"
+#include "tests/support/sound_setup.h"
 #include "qor/util/rnd.h"
 
 namespace {
@@ -24,12 +25,7 @@ constexpr int RATE = 22050;
 class MatchSounds : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless_reset();
-    ASSERT_EQ(qor_init_audio_stream(RATE, 0), 1);
-    syn_init(&synraw, RATE, 1.0f, SYN_MODULE_COUNT);
-    sound_init();
-    synth_effects_clear();
-    ASSERT_EQ(qor_enable_synth(1), 1);
+    ASSERT_TRUE(test_start_sound(RATE));
     match_sounds_reset();
   }
   void TearDown() override { synth_effects_clear(); }

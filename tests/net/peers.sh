@@ -117,8 +117,9 @@ host_then_join desync "--arena 2 --seed 21 --ticks 1200 --fps $FPS --desync-at 1
   for side in host guest; do
     grep -q '^message: the match went out of step' "$out/desync.$side.txt" ||
       { echo "FAIL desync: the $side says $(grep ^message: "$out/desync.$side.txt")"; fail=1; }
-    t=$(value "$out/desync.$side.txt" ticks)
-    [ -n "$t" ] && [ "$t" -le 120 ] || { echo "FAIL desync: the $side went on to tick $t"; fail=1; }
+    # Ticks 0-based: 119 is the first checked tick after the nudge at 100.
+    t=$(value "$out/desync.$side.txt" out_of_step_at)
+    [ "$t" = 119 ] || { echo "FAIL desync: the $side caught it at checked tick $t, not 119"; fail=1; }
   done
   [ "$hs" -ne 0 ] && [ "$js" -ne 0 ] || { echo "FAIL desync: exit $hs / $js"; fail=1; }
   [ "$fail" -eq 0 ] && say "desync                       ok  caught by both"

@@ -86,6 +86,7 @@ void report() {
   std::printf("bytes_received: %llu\n", static_cast<unsigned long long>(p.wire_bytes_received));
   const double seconds = net_session_final_ticks() / 60.0;
   std::printf("bytes_per_second_sent: %.0f\n", seconds > 0 ? static_cast<double>(p.wire_bytes_sent) / seconds : 0.0);
+  if (net_session_out_of_step_at() > 0) std::printf("out_of_step_at: %u\n", net_session_out_of_step_at());
   std::printf("message: %s\n", net_session_message());
   std::fflush(stdout);
 }
@@ -136,7 +137,8 @@ int sim_online(const SimConfig& config, const SimOnline& online) {
   const double begun = wrapper_get_seconds();
   double next = begun;
   bool advance_ready = false;
-  while (net_session_phase() != NetPhase::over && net_session_phase() != NetPhase::failed) {
+  while ((net_session_phase() != NetPhase::over && net_session_phase() != NetPhase::failed) ||
+         net_session_draining()) {
     if (wrapper_get_seconds() - begun > limit_seconds) {
       net_session_leave();
       std::fprintf(stderr, "vintrelplus-sim: the online match took too long\n");
@@ -144,6 +146,7 @@ int sim_online(const SimConfig& config, const SimOnline& online) {
     }
     uint8_t local = 0;
     if (net_session_phase() == NetPhase::playing) {
+      // (the frames of a goodbye play nothing)
       if (!advance_ready) {
         // The play-to-win generator's skill, from the seed; its memory is
         // the local side's, which the match does not use.

@@ -11,30 +11,12 @@
 #include "game/world/arena_rules.h"
 #include "game/world/map.h"
 #include "qor/gfx/particles.h"
+#include "qor/util/fnv.h"
 #include "qor/util/rnd.h"
 
 namespace {
 
-// FNV-1a, 64 bits.
-struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (std::size_t i = 0; i < n; i++) {
-      h ^= p[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <typename T>
-  void add(T value) {
-    bytes(&value, sizeof value);
-  }
-  void add(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    add(bits);
-  }
-};
+using Hasher = Fnv64;
 
 void hash_rgba(Hasher& h, const Rgba& c) {
   h.add(c.r);

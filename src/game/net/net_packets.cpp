@@ -5,61 +5,12 @@
 
 #include "game/match/colours.h"
 #include "game/match/play_identity.h"
+#include "qor/util/bytes.h"
 
 namespace {
 
-struct Writer {
-  uint8_t* p;
-  std::size_t cap;
-  std::size_t at = 0;
-  bool ok = true;
-  void u8(uint8_t v) {
-    if (at < cap) {
-      p[at] = v;
-    } else {
-      ok = false;
-    }
-    at++;
-  }
-  void u16(uint16_t v) {
-    for (int i = 0; i < 2; i++) u8(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void u32(uint32_t v) {
-    for (int i = 0; i < 4; i++) u8(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void u64(uint64_t v) {
-    for (int i = 0; i < 8; i++) u8(static_cast<uint8_t>(v >> (8 * i)));
-  }
-};
-
-// Reading stops for good at the first byte past the end.
-struct Reader {
-  const uint8_t* p;
-  std::size_t size;
-  std::size_t at = 0;
-  bool ok = true;
-  uint8_t u8() {
-    if (at >= size) {
-      ok = false;
-      return 0;
-    }
-    return p[at++];
-  }
-  uint16_t u16() {
-    const uint16_t lo = u8();
-    return static_cast<uint16_t>(lo | u8() << 8);
-  }
-  uint32_t u32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(u8()) << (8 * i);
-    return v;
-  }
-  uint64_t u64() {
-    const uint64_t lo = u32();
-    return lo | static_cast<uint64_t>(u32()) << 32;
-  }
-  bool done() const { return ok && at == size; }
-};
+using Writer = ByteWriter;
+using Reader = ByteReader;
 
 void put_identity(Writer& w, const NetIdentity& id) {
   w.u32(NET_MAGIC);
@@ -156,7 +107,10 @@ std::size_t net_encode(const NetMessage& m, uint8_t* out, std::size_t cap) {
       w.u32(m.check.tick);
       w.u64(m.check.hash);
       break;
-    case NetKind::leave: w.u8(static_cast<uint8_t>(m.leave)); break;
+    case NetKind::leave:
+      w.u8(static_cast<uint8_t>(m.leave));
+      w.u32(m.leave_tick);
+      break;
   }
   return w.ok ? w.at : 0;
 }
@@ -227,6 +181,7 @@ bool net_decode(const uint8_t* data, std::size_t size, NetMessage* out) {
       const uint8_t why = r.u8();
       if (why < static_cast<uint8_t>(NetLeave::left) || why > static_cast<uint8_t>(NetLeave::finished)) return false;
       m.leave = static_cast<NetLeave>(why);
+      m.leave_tick = r.u32();
       break;
     }
     default: return false;

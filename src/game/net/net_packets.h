@@ -98,6 +98,7 @@ struct NetMessage {
   NetInput input;
   NetCheck check;
   NetLeave leave = NetLeave::left;
+  uint32_t leave_tick = 0;   // out_of_step: the checked tick that differed; else the sender's final ticks
 };
 
 // Writes the message; returns its bytes (0 when it does not fit in cap).

@@ -23,6 +23,7 @@ constexpr double TICK_MS = 1000.0 / 60.0;
 // lacks), and at once when the local byte changes: half the packets, and
 // a change is not held back.
 constexpr int SEND_EVERY = 2;
+constexpr uint32_t NET_DRAIN_SPARE_MS = 500;  // beyond the transport's own wait for a goodbye
 
 struct Check {
   uint32_t tick = 0;
@@ -67,6 +68,9 @@ struct Session {
   uint32_t last_heard_ms = 0;
   uint32_t finishing_since_ms = 0;
   uint32_t started_ms = 0;
+  uint32_t goodbye_ms = 0;      // when this side asked the transport to end the connection
+  bool goodbye = false;
+  uint32_t out_of_step_at = 0;  // the checked tick whose states differed (when they did)
 };
 Session s;
 
@@ -82,6 +86,16 @@ void say(const char* text) { std::snprintf(s.message, sizeof s.message, "%s", te
 void fail(const char* text) {
   s.phase = NetPhase::failed;
   say(text);
+}
+
+// Ends the connection politely: what was sent arrives first (a packet and
+// the end in one go would lose the packet), so the caller keeps calling
+// net_session_frame while net_session_draining().
+void say_goodbye() {
+  if (s.peer == 0 || s.goodbye) return;
+  net_disconnect(s.peer);
+  s.goodbye = true;
+  s.goodbye_ms = now_ms();
 }
 
 bool send(const NetMessage& m, NetChannel channel) {
@@ -141,8 +155,11 @@ void compare_check(uint32_t tick) {
   NetMessage m;
   m.kind = NetKind::leave;
   m.leave = NetLeave::out_of_step;
+  m.leave_tick = tick;
   send(m, NetChannel::reliable);
   net_flush();
+  s.out_of_step_at = tick;
+  say_goodbye();
   fail("the match went out of step");
 }
 
@@ -230,7 +247,7 @@ void on_hello(NetPeer from, const NetHello& h) {
     send(m, NetChannel::reliable);
     net_flush();
     say_refusal(why, h.id, false);
-    net_disconnect(s.peer);
+    say_goodbye();
     return;
   }
   MatchRules rules = s.rules;
@@ -260,7 +277,7 @@ void on_welcome(const NetWelcome& w) {
     send(m, NetChannel::reliable);
     net_flush();
     say_refusal(why, w.id, false);
-    net_disconnect(s.peer);
+    say_goodbye();
     return;
   }
   NetMessage m;
@@ -308,6 +325,7 @@ void on_packet(const NetEvent& e) {
     case NetKind::leave:
       if (s.phase == NetPhase::over) break;
       if (m.leave == NetLeave::out_of_step) {
+        s.out_of_step_at = m.leave_tick;
         fail("the match went out of step");
       } else if (m.leave == NetLeave::finished && (s.phase == NetPhase::playing || s.phase == NetPhase::finishing)) {
         s.peer_finished = true;  // it has everything; this side plays on to the same end
@@ -415,9 +433,10 @@ void finish_frame() {
     NetMessage m;
     m.kind = NetKind::leave;
     m.leave = NetLeave::finished;
+    m.leave_tick = s.final_ticks;
     send(m, NetChannel::reliable);
     net_flush();
-    net_disconnect(s.peer);
+    say_goodbye();
     s.phase = NetPhase::over;
   }
 }
@@ -518,9 +537,10 @@ void net_session_leave() {
     NetMessage m;
     m.kind = NetKind::leave;
     m.leave = NetLeave::left;
+    m.leave_tick = s.final_ticks;
     send(m, NetChannel::reliable);
     net_flush();
-    net_disconnect(s.peer);
+    say_goodbye();
   }
   if (s.phase == NetPhase::playing) {
     rollback_rewind_to_final();
@@ -537,6 +557,10 @@ void net_session_close() {
   if (s.phase != NetPhase::failed && s.phase != NetPhase::over) s.phase = NetPhase::idle;
 }
 
+bool net_session_draining() {
+  return s.goodbye && s.peer != 0 && now_ms() - s.goodbye_ms < NET_DISCONNECT_MS + NET_DRAIN_SPARE_MS;
+}
+
 NetPhase net_session_phase() { return s.phase; }
 const char* net_session_message() { return s.message; }
 uint16_t net_session_port() { return s.endpoint >= 0 ? net_bound_port(s.endpoint) : 0; }
@@ -547,6 +571,7 @@ void net_session_set_tick_limit(uint32_t ticks) { s.tick_limit = ticks; }
 uint32_t net_session_final_ticks() { return s.final_ticks; }
 bool net_session_finished() { return s.finished; }
 uint64_t net_session_final_hash() { return s.final_hash; }
+uint32_t net_session_out_of_step_at() { return s.out_of_step_at; }
 void net_session_perturb_at(uint32_t tick) { s.perturb_at = tick; }
 void net_session_set_clock(uint32_t (*now)()) { clock_fn = now; }
 

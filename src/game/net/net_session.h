@@ -88,6 +88,10 @@ void net_session_frame(uint8_t local);
 void net_session_leave();
 // Ends everything at once (no goodbye) and closes the transport.
 void net_session_close();
+// True while the end of the connection is still on its way (the last
+// packets delivered first): keep calling net_session_frame until it is
+// false (at most NET_DISCONNECT_MS and a little) before closing.
+bool net_session_draining();
 
 NetPhase net_session_phase();
 // The sentence for the player: what is happening or why it ended.
@@ -107,6 +111,8 @@ void net_session_set_tick_limit(uint32_t ticks);
 uint32_t net_session_final_ticks();
 bool net_session_finished();
 uint64_t net_session_final_hash();
+// The checked tick whose states differed, when the match went out of step.
+uint32_t net_session_out_of_step_at();
 NetPanel net_session_panel();
 
 // Tests only: from this tick on, this side nudges its match once so its

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "game/match/play_identity.h"
+#include "qor/util/bytes.h"
 #include "qor/util/crc32.h"
 
 namespace {
@@ -16,38 +17,7 @@ constexpr uint32_t RUN_MAX = (1u << 21) - 1;     // the most 3 bytes hold
 static_assert(REPLAY_MAX_TICKS <= RUN_MAX, "a run of the longest match fits its count");
 constexpr std::size_t MAX_FILE_BYTES = 64u << 20;  // larger files are not replays
 
-// --- Little-endian fields -------------------------------------------------
-
-struct Out {
-  uint8_t* p;
-  std::size_t cap;
-  std::size_t at = 0;
-  bool ok = true;
-  void byte(uint8_t v) {
-    if (at < cap) {
-      p[at] = v;
-    } else {
-      ok = false;
-    }
-    at++;
-  }
-  void u16(uint16_t v) {
-    for (int i = 0; i < 2; i++) byte(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void u32(uint32_t v) {
-    for (int i = 0; i < 4; i++) byte(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void u64(uint64_t v) {
-    for (int i = 0; i < 8; i++) byte(static_cast<uint8_t>(v >> (8 * i)));
-  }
-};
-
-uint16_t get_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get_u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint64_t get_u64(const uint8_t* p) { return get_u32(p) | static_cast<uint64_t>(get_u32(p + 4)) << 32; }
+using Out = ByteWriter;
 
 // --- Command streams ------------------------------------------------------
 
@@ -80,15 +50,15 @@ std::size_t stream_bytes(const uint8_t* commands, uint32_t ticks, int f) {
 void write_stream(Out& out, const uint8_t* commands, uint32_t ticks, int f) {
   runs_of(commands, ticks, f, [&](uint32_t n, uint8_t v) {
     if (n <= SHORT_RUN_MAX) {
-      out.byte(static_cast<uint8_t>(v | n << 6));
+      out.u8(static_cast<uint8_t>(v | n << 6));
       return;
     }
-    out.byte(v);
+    out.u8(v);
     while (n >= 0x80u) {
-      out.byte(static_cast<uint8_t>(0x80u | (n & 0x7Fu)));
+      out.u8(static_cast<uint8_t>(0x80u | (n & 0x7Fu)));
       n >>= 7;
     }
-    out.byte(static_cast<uint8_t>(n));
+    out.u8(static_cast<uint8_t>(n));
   });
 }
 
@@ -129,36 +99,36 @@ ReplayError replay_decode(const uint8_t* data, std::size_t size, ReplayHeader* h
     return ReplayError::not_a_replay;
   }
   if (size < 10) return ReplayError::truncated;
-  const uint16_t format = get_u16(data + 8);
+  const uint16_t format = le_u16(data + 8);
   if (format > REPLAY_FORMAT) return ReplayError::newer_format;
   if (format == 0) return ReplayError::damaged;
   if (size < REPLAY_MIN_BYTES) return ReplayError::truncated;
-  const uint32_t n1 = get_u32(data + 88);
-  const uint32_t n2 = get_u32(data + 92);
+  const uint32_t n1 = le_u32(data + 88);
+  const uint32_t n2 = le_u32(data + 92);
   const uint64_t expected = REPLAY_MIN_BYTES + static_cast<uint64_t>(n1) + n2;
   if (size < expected) return ReplayError::truncated;
   if (size > expected) return ReplayError::damaged;
-  if (crc32(data, size - 4) != get_u32(data + size - 4)) return ReplayError::damaged;
+  if (crc32(data, size - 4) != le_u32(data + size - 4)) return ReplayError::damaged;
 
   ReplayHeader h;
   h.format = format;
   std::memcpy(h.game_version, data + 12, VERSION_BYTES);
   h.game_version[VERSION_BYTES] = 0;
-  h.fingerprint = get_u64(data + 28);
-  h.probe = get_u64(data + 36);
-  h.flags = get_u32(data + 44);
-  h.recorded_at = static_cast<int64_t>(get_u64(data + 48));
-  h.rules.arena = static_cast<int32_t>(get_u32(data + 56));
-  h.rules.seed = get_u32(data + 60);
+  h.fingerprint = le_u64(data + 28);
+  h.probe = le_u64(data + 36);
+  h.flags = le_u32(data + 44);
+  h.recorded_at = static_cast<int64_t>(le_u64(data + 48));
+  h.rules.arena = static_cast<int32_t>(le_u32(data + 56));
+  h.rules.seed = le_u32(data + 60);
   h.rules.side = {static_cast<SideControl>(data[64]), static_cast<SideControl>(data[65])};
   h.rules.colour = {{{data[66], data[67]}, {data[68], data[69]}}};
-  h.rules.view_w = static_cast<int16_t>(get_u16(data + 70));
-  h.rules.view_h = static_cast<int16_t>(get_u16(data + 72));
+  h.rules.view_w = static_cast<int16_t>(le_u16(data + 70));
+  h.rules.view_h = static_cast<int16_t>(le_u16(data + 72));
   h.rules.skip_countdown = data[74];
   h.winner = static_cast<int8_t>(data[75]);
-  h.ticks = get_u32(data + 76);
-  h.final_hash = get_u64(data + 80);
-  if (get_u16(data + 10) != 0 || (h.flags & ~REPLAY_KNOWN_FLAGS) || !match_rules_valid(h.rules) ||
+  h.ticks = le_u32(data + 76);
+  h.final_hash = le_u64(data + 80);
+  if (le_u16(data + 10) != 0 || (h.flags & ~REPLAY_KNOWN_FLAGS) || !match_rules_valid(h.rules) ||
       h.winner < -1 || h.winner > 1 || h.ticks > REPLAY_MAX_TICKS) {
     return ReplayError::damaged;
   }
@@ -219,25 +189,25 @@ std::size_t replay_encode(const ReplayHeader& h, const uint8_t* commands, uint32
   const std::size_t total = replay_encoded_size(commands, ticks);
   if (total > cap) return 0;
   Out o{out, cap};
-  for (char c : MAGIC) o.byte(static_cast<uint8_t>(c));
+  for (char c : MAGIC) o.u8(static_cast<uint8_t>(c));
   o.u16(REPLAY_FORMAT);
   o.u16(0);
-  for (std::size_t i = 0; i < VERSION_BYTES; i++) o.byte(static_cast<uint8_t>(h.game_version[i]));
+  for (std::size_t i = 0; i < VERSION_BYTES; i++) o.u8(static_cast<uint8_t>(h.game_version[i]));
   o.u64(h.fingerprint);
   o.u64(h.probe);
   o.u32(h.flags);
   o.u64(static_cast<uint64_t>(h.recorded_at));
   o.u32(static_cast<uint32_t>(h.rules.arena));
   o.u32(h.rules.seed);
-  o.byte(static_cast<uint8_t>(h.rules.side[0]));
-  o.byte(static_cast<uint8_t>(h.rules.side[1]));
+  o.u8(static_cast<uint8_t>(h.rules.side[0]));
+  o.u8(static_cast<uint8_t>(h.rules.side[1]));
   for (const auto& fighter : h.rules.colour) {
-    for (uint8_t c : fighter) o.byte(c);
+    for (uint8_t c : fighter) o.u8(c);
   }
   o.u16(static_cast<uint16_t>(h.rules.view_w));
   o.u16(static_cast<uint16_t>(h.rules.view_h));
-  o.byte(h.rules.skip_countdown);
-  o.byte(static_cast<uint8_t>(h.winner));
+  o.u8(h.rules.skip_countdown);
+  o.u8(static_cast<uint8_t>(h.winner));
   o.u32(ticks);
   o.u64(h.final_hash);
   o.u32(static_cast<uint32_t>(stream_bytes(commands, ticks, 0)));
