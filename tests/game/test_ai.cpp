@@ -156,13 +156,11 @@ TEST_F(AiTest, LeaderGetsPastALyingHazard) {
   EXPECT_EQ(game.stats.deaths[0], 0);
 }
 
-// A field of twelve mine tiles on the way out: the leader should run across
-// before the mines it sets off blow. Disabled: with the mines on the real
-// framework tick (each beeps and blows 45 ticks after it is set off) the
-// HARD opponent hops from mine to mine, turns back inside the field and is
-// caught by a blast. It passed only while the fixture left the framework
-// tick standing, when no mine ever blew.
-TEST_F(AiTest, DISABLED_LeaderRunsAcrossALiveMineField) {
+// A field of twelve mine tiles on the way out: the leader runs across before
+// the mines it sets off blow (each beeps and blows 45 ticks after it is set
+// off). It gathers speed for a running jump forward, over the mines ahead,
+// never by backing into the ones it has just set off.
+TEST_F(AiTest, LeaderRunsAcrossALiveMineField) {
   for (int c = 46; c < 58; c++) map_set_tile(c, FLOOR_ROW, TILE_MINE);
   stand(a, column_x(40));
   stand(b, column_x(35));

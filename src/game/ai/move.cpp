@@ -2,6 +2,7 @@
 // followed through the air, where the player steers for the landing cell,
 // jumps off walls up a shaft, and lets go of a wall it does not mean to
 // climb (pressing into it in the air would cling to it).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,9 +48,23 @@ float cell_edge_x(const Thing* f, int dir) {
   return (static_cast<float>(nav_fighter_col(f)) + (dir > 0 ? 1.0f : 0.0f)) * w;
 }
 
+// The floor a run-up would go back over holds mine tiles: backing up there
+// walks into the mines the fighter has just set off.
+bool mined_run_up(const Thing* f, int dir) {
+  const int col = nav_fighter_col(f), row = nav_row(f->y);
+  const int cells = static_cast<int>(RUN_UP_PX) / std::max(1, tile_w()) + 1;
+  for (int i = 0; i <= cells; i++) {
+    if (nav_mine_floor(col - dir * i, row)) return true;
+  }
+  return false;
+}
+
 uint8_t follow_floor(AiSide* side, const Thing* f, const NavStep& s) {
   if (s.move == NavMove::jump && s.run_up && std::fabs(f->vx) < RUNNING_SPEED && !side->run_up_refused &&
       (cell_edge_x(f, s.dir) - f->x) * static_cast<float>(s.dir) < RUN_UP_PX - 8.0f) {
+    // On a mine field the speed is gathered forward, over the mines ahead
+    // (they blow after the fighter has passed), never by going back.
+    if (mined_run_up(f, s.dir)) return ai_dir_bit(s.dir);
     // Too slow for this jump: back off for a run-up.
     side->backing = true;
     side->backing_since = game.game_ticks;

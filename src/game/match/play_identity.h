@@ -19,7 +19,7 @@
 
 // Raised whenever the rules of play change on purpose in a way the
 // fingerprint's tables do not show.
-constexpr uint32_t PLAY_RULES_VERSION = 1;
+constexpr uint32_t PLAY_RULES_VERSION = 2;
 
 // The program's version ("0.1.0").
 const char* game_version();
