@@ -35,3 +35,5 @@ void online_host_prepare(uint16_t port);
 // The join page opens with `address` in its field (null: empty), and
 // joins at once when `join` is set.
 void online_join_prepare(const char* address, bool join);
+// The address in the join page's field (tests).
+const char* online_join_field();

@@ -21,6 +21,9 @@ bool known(const OnlineAddresses& list, const char* text) {
 void take_line(const char* line, std::size_t length, OnlineAddresses* out) {
   if (length > 0 && line[length - 1] == '\r') length--;
   if (length == 0 || length > static_cast<std::size_t>(ONLINE_ADDRESS_MAX)) return;
+  for (std::size_t i = 0; i < length; i++) {
+    if (!printable(line[i])) return;  // a zero byte among them: the line is not text
+  }
   char text[ONLINE_ADDRESS_MAX + 1];
   std::memcpy(text, line, length);
   text[length] = '\0';

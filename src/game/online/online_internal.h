@@ -14,12 +14,21 @@ NetSessionHooks online_hooks();
 void online_frame(uint8_t local);
 // The session is over (as it should) or failed.
 bool online_ended();
+// How the transport is closed when a session ends.
+enum class OnlineClose : uint8_t {
+  later,  // over the next ticks, each calling online_linger
+  now,    // before returning (leaving, quitting)
+};
 // Ends the session: the replay of its match, if one was played, written
 // (the hash of its last final tick); what it said kept for the last-word
-// page; the transport closed; the match no longer owned by the online
-// screen.
-void online_finish();
-// Leaves a session under way (the other side is told), then online_finish.
+// page; the match no longer owned by the online screen; the connection
+// closed politely (what was sent goes first), within NET_DISCONNECT_MS.
+void online_finish(OnlineClose how);
+// A tick of closing the connection (nothing when none is being closed).
+void online_linger();
+// Closes the transport at once (a new session is about to start).
+void online_close_now();
+// Leaves a session under way (the other side is told), then closes now.
 void online_leave();
 // The file the last match was saved to ("" when none was written).
 const char* online_replay_name();

@@ -22,6 +22,7 @@
 #include "game/online/online.h"
 #include "game/online/online_addresses.h"
 #include "game/online/online_internal.h"
+#include "qor/config.h"
 #include "qor/core/qor.h"
 #include "qor/input/input.h"
 #include "qor/platform/wrapper.h"
@@ -32,7 +33,7 @@ constexpr float HALF_WIDTH = 0.5f;   // small print: letters at half width
 constexpr int ROWS = 9;
 constexpr int KEPT_FIRST_ROW = 2;    // rows 2..6: the kept addresses
 constexpr int CARET_BLINK = 20;      // UI ticks the caret is shown, then hidden
-constexpr int TYPED_MAX = 32;        // characters taken from the key history in one tick
+constexpr int TYPED_MAX = INPUT_HISTORY_SIZE;  // characters the key history can hold at once
 constexpr int TEXT_LINE_MAX = 200;
 constexpr char CHAR_BACKSPACE = 8;
 constexpr char CHAR_RETURN = 13;
@@ -126,9 +127,10 @@ void start_join() {
   // A host name is looked up by the system's resolver, which holds this
   // tick (and the game) until it answers; a numeric address needs no
   // lookup. Both are bounded by the system's own time-outs.
+  online_close_now();  // whatever an earlier attempt left open
   if (!net_session_join(join.field, side, colour, settings_net_delay(), online_hooks())) {
     say(net_session_message(), true);
-    online_finish();
+    online_finish(OnlineClose::now);
     return;
   }
   join.stage = Stage::joining;
@@ -147,7 +149,7 @@ void stop_join() {
 
 // The attempt ended before a match: the field back, with the reason.
 void join_failed() {
-  online_finish();
+  online_finish(OnlineClose::later);
   join.stage = Stage::typing;
   join.message[0] = '\0';
   say(net_session_message(), true);
@@ -319,6 +321,7 @@ void update() {
   if (!menu_common_update(online_menu_state(), key)) return;
   switch (join.stage) {
     case Stage::typing:
+      online_linger();  // a failed attempt's connection, closing
       typing_keys();
       break;
     case Stage::joining:
@@ -345,6 +348,7 @@ void update() {
 void leave() {
   main_set_typing(0);
   if (join.stage == Stage::joining && !join.handing_over) online_leave();
+  if (!join.handing_over) online_close_now();
   join.stage = Stage::typing;
 }
 
@@ -356,3 +360,5 @@ void online_join_prepare(const char* address, bool join_now) {
   set_field(address);
   join.join_on_entry = join_now;
 }
+
+const char* online_join_field() { return join.field; }

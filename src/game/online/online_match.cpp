@@ -64,6 +64,7 @@ constexpr int PANEL_LINE_MAX = 48;
 constexpr float PANEL_TEXT_SCALE = 0.5f; // of the UI scale
 constexpr float PANEL_MARGIN = 4.0f;     // view pixels from the screen's corner
 constexpr float PANEL_ALPHA = 0.6f;      // the box behind the figures
+constexpr double LINGER_STEP_SECONDS = 0.002;  // between two looks at a connection being closed
 
 void enter();
 void update();
@@ -84,6 +85,8 @@ struct Online {
   int rate_frames = 0;
   char lines[PANEL_LINES][PANEL_LINE_MAX] = {};
   char replay_name[REPLAY_NAME_MAX] = {};  // the file the last match was saved to ("" none)
+  bool closing = false;         // the session ended; its connection is being closed politely
+  double closing_since = 0.0;   // seconds (platform clock)
 };
 Online online;
 
@@ -145,7 +148,7 @@ void own_match(bool on) {
 
 // The session has ended while a page over the match or the match was shown.
 void show_last_word() {
-  online_finish();
+  online_finish(OnlineClose::later);  // the last word's page sees the connection closed
   state_switch(online_end_state());
 }
 
@@ -164,8 +167,7 @@ void broken_by_fault() {
   online.recording = false;
   online.begun = false;
   own_match(false);
-  net_session_close();
-  net_exit();
+  online_close_now();
 }
 
 // --- The screen --------------------------------------------------------------
@@ -315,6 +317,7 @@ void render() {
 // --- The program's link --------------------------------------------------------
 
 StateDef* start_from_command_line(const CommandLine& cl) {
+  game_pick_random_tune();  // as the main menu would have
   if (cl.join) {
     online_join_prepare(cl.join, true);
     return online_join_state();
@@ -324,7 +327,7 @@ StateDef* start_from_command_line(const CommandLine& cl) {
 }
 
 void exit_program() {
-  if (net_session_phase() != NetPhase::idle || online.recording) online_leave();
+  if (net_session_phase() != NetPhase::idle || online.recording || online.closing) online_leave();
 }
 
 }  // namespace
@@ -345,11 +348,47 @@ void online_frame(uint8_t local) {
 
 bool online_ended() { return net_session_phase() == NetPhase::over || net_session_phase() == NetPhase::failed; }
 
-void online_finish() {
+void online_finish(OnlineClose how) {
   write_replay();
   online.begun = false;
   if (online.owning) own_match(false);
   match_sounds_stop_hum();
+  // The connection ends politely: what was sent (a goodbye, "out of step")
+  // is acknowledged before the disconnect goes. Closing the transport at
+  // once instead would let a disconnect overtake a goodbye the other side
+  // has received but not read yet, and it would see its opponent vanish.
+  for (int e = 0; e < NET_MAX_ENDPOINTS; e++) {
+    if (const NetPeer peer = net_peer_of(e)) net_disconnect(peer);
+  }
+  online.closing = true;
+  online.closing_since = wrapper_get_seconds();
+  switch (how) {
+    case OnlineClose::later: break;
+    case OnlineClose::now: {
+      // The audio plays on while this waits (for a round trip, mostly).
+      const int held = wrapper_audio_unlock();
+      while (online.closing) {
+        online_linger();
+        if (online.closing) wrapper_delay(LINGER_STEP_SECONDS);
+      }
+      if (held) wrapper_audio_lock();
+      break;
+    }
+  }
+}
+
+void online_linger() {
+  if (!online.closing) return;
+  net_session_frame(0);  // the transport's events: the disconnects confirmed
+  bool connected = false;
+  for (int e = 0; e < NET_MAX_ENDPOINTS; e++) connected = connected || net_peer_of(e) != 0;
+  const bool late = wrapper_get_seconds() - online.closing_since > NET_DISCONNECT_MS / 1000.0;
+  if (connected && !late) return;
+  online_close_now();
+}
+
+void online_close_now() {
+  online.closing = false;
   net_session_close();
   net_exit();
 }
@@ -364,7 +403,7 @@ void online_leave() {
     case NetPhase::over:
     case NetPhase::failed: break;
   }
-  online_finish();
+  online_finish(OnlineClose::now);
 }
 
 const char* online_phase_name(NetPhase phase) {

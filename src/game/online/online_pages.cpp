@@ -109,10 +109,11 @@ void host_enter() {
   qor_set_quit_key(0);  // Escape cancels
   host.handing_over = false;
   host.closed = false;
+  online_close_now();  // whatever an earlier session left open
   // The match is this machine's rules: its arena, its side and colours
   // (the guest's are put in for fighter 2), a fresh seed.
   if (!net_session_host(nullptr, host.port, main_match_rules(), settings_net_delay(), online_hooks())) {
-    online_finish();
+    online_finish(OnlineClose::now);
     host.closed = true;
   }
   std::snprintf(host.message, sizeof host.message, "%s", net_session_message());
@@ -130,26 +131,30 @@ void host_update() {
       return;
     }
     if (online_ended()) {
-      online_finish();
+      online_finish(OnlineClose::later);
       host.closed = true;
       std::snprintf(host.message, sizeof host.message, "%s", net_session_message());
       host_layout();
     } else {
       std::snprintf(host.message, sizeof host.message, "%s", net_session_message());
     }
+  } else {
+    online_linger();
   }
   online_trace("online_host");
 }
 
 void host_leave() {
   if (!host.handing_over && !host.closed) online_leave();
+  if (host.closed) online_close_now();
 }
 
 // --- The last word ----------------------------------------------------------------
 
 void end_enter();
 void end_update();
-StateDef end_state = {end_enter, end_update, menu_common_render, nullptr};
+void end_leave();
+StateDef end_state = {end_enter, end_update, menu_common_render, end_leave};
 
 struct EndPage {
   int lock = 0;  // ticks the cursors stay locked
@@ -197,8 +202,11 @@ void end_update() {
     main_cursors_disable(1);
     if (end.lock == 0) main_cursors_disable(0);
   }
+  online_linger();
   if (menu_common_update(main_menu_state(), K_ESC)) online_trace("online_end");
 }
+
+void end_leave() { online_close_now(); }
 
 }  // namespace
 
