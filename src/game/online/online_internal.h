@@ -5,6 +5,10 @@
 #include <cstdint>
 
 #include "game/net/net_session.h"
+#include "qor/ui/buttons.h"
+
+// The box behind a sentence that says what went wrong.
+constexpr ButtonColour ONLINE_WARNING_BG = {1.0f, 0.0f, 0.0f, 0.75f};
 
 // The hooks every session of the game is started with: the sounds of each
 // tick played (first time or again), the final ticks into the replay.

@@ -217,13 +217,12 @@ void typing_layout() {
       b->font_scale_x *= HALF_WIDTH;
     }
   }
-  if (join.warning) main_buttons_warning_colour();
   if (Button* b = button_ex(0, ROWS - 2, 0, join.message, main_btn_wrap)) {
     b->disabled = 1;
     b->font_scale_x *= HALF_WIDTH;
+    if (join.warning) b->dis_bg = ONLINE_WARNING_BG;
     if (!join.message[0]) b->backing = 0;  // no empty box while there is nothing to say
   }
-  main_buttons_default_colour();
   button_set_layout(3, ROWS);
   action(0, ROWS - 1, Action::paste, "PASTE");
   main_buttons_action_colour();

@@ -96,12 +96,11 @@ void host_layout() {
     b->disabled = 1;
     b->font_scale_x *= HALF_WIDTH;
   }
-  if (host.closed) main_buttons_warning_colour();
   if (Button* b = button_ex(0, 3.5f, 0, host.message, main_btn_wrap)) {
     b->disabled = 1;
     b->font_scale_x *= HALF_WIDTH;
+    if (host.closed) b->dis_bg = ONLINE_WARNING_BG;
   }
-  main_buttons_default_colour();
   main_cursors_reset_to(cancel);
 }
 
@@ -184,9 +183,10 @@ void end_enter() {
   Button* ok = menu_button_nav("OK", 0, main_menu_state());
   menu_bottom_box();
   button_set_layout(1, 5);
-  if (net_session_phase() == NetPhase::failed) main_buttons_warning_colour();
-  if (Button* b = button_ex(0, 0.5f, 0, end.message, main_btn_wrap)) b->disabled = 1;
-  main_buttons_default_colour();
+  if (Button* b = button_ex(0, 0.5f, 0, end.message, main_btn_wrap)) {
+    b->disabled = 1;
+    if (net_session_phase() == NetPhase::failed) b->dis_bg = ONLINE_WARNING_BG;
+  }
   if (end.result[0]) menu_button_label(0, 2, end.result);
   if (end.replay[0]) {
     if (Button* b = menu_button_label(0, 3, end.replay)) b->font_scale_x *= HALF_WIDTH;
