@@ -107,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_bindings();
   check_colours();
   check_window();
+  // The online input delay is always one the session takes.
+  fuzz_require(settings_net_delay() >= 0 && settings_net_delay() <= SET_NET_DELAY_MAX);
 
   // The stored arena, as a match takes it into its rules and the builder
   // defines it.

@@ -89,7 +89,23 @@ wait_exit() {
 # so runs beside other X servers never race for a display number. The steps
 # get $xvfb_limit seconds (default 60).
 in_xvfb() {
-  local steps=$1 display_file xvfb_pid display="" status=0 i
+  local steps=$1 status=0
+  xvfb_start
+  DISPLAY=":$display" timeout "${xvfb_limit:-60}" bash -c "
+    set -u
+    $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match snapshot "$@")
+    game='$game'; out='$out'; game_args='${game_args:-}'
+    start_game && $steps && wait_exit
+  " || status=1
+  xvfb_stop
+  [ "$status" -eq 0 ] || exit 1
+}
+
+# Starts a fresh Xvfb that picks a free display itself: sets $display (its
+# number) and $xvfb_pid. Exits the script when it does not start.
+xvfb_start() {
+  local display_file i
+  display=""
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
   xvfb_pid=$!
@@ -103,13 +119,9 @@ in_xvfb() {
   if [ -z "$display" ]; then
     kill "$xvfb_pid" 2>/dev/null; cat "$out/xvfb.log"; fail "Xvfb did not start"
   fi
-  DISPLAY=":$display" timeout "${xvfb_limit:-60}" bash -c "
-    set -u
-    $(declare -f press start_game wait_exit wait_trace trace_value menu_to_match quit_from_match snapshot "$@")
-    game='$game'; out='$out'; game_args='${game_args:-}'
-    start_game && $steps && wait_exit
-  " || status=1
+}
+
+xvfb_stop() {
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
-  [ "$status" -eq 0 ] || exit 1
 }

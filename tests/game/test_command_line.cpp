@@ -100,6 +100,54 @@ TEST(CommandLine, AReplayFileToWatch) {
   EXPECT_EQ(settings, before);
 }
 
+// Online play straight from the start, and the seed of tests: none of them
+// reaches the settings.
+TEST(CommandLine, HostJoinAndSeed) {
+  constexpr int32_t NO = COMMAND_LINE_NO_HOST;
+  struct Case {
+    std::vector<const char*> args;
+    int32_t host_port;
+    const char* join;
+    bool seed_fixed;
+    uint32_t seed;
+    int32_t arena;
+  };
+  const Case cases[] = {
+      {{}, NO, nullptr, false, 0, S},
+      {{"--host"}, 25700, nullptr, false, 0, S},
+      {{"--host", "0"}, 0, nullptr, false, 0, S},
+      {{"--host=4000"}, 4000, nullptr, false, 0, S},
+      {{"--host", "65535", "--arena", "2"}, 65535, nullptr, false, 0, 2},
+      // The port is optional: the option after a bare --host is its own.
+      {{"--host", "--arena", "1"}, 25700, nullptr, false, 0, 1},
+      {{"--join", "192.168.1.20"}, NO, "192.168.1.20", false, 0, S},
+      {{"--join=host.example:4000"}, NO, "host.example:4000", false, 0, S},
+      // Checked by the join page, which says what is wrong with it.
+      {{"--join", "not an address"}, NO, "not an address", false, 0, S},
+      {{"--seed", "0"}, NO, nullptr, true, 0, S},
+      {{"--seed=4294967295", "--host"}, 25700, nullptr, true, 4294967295u, S},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const Parsed p = parse(c.args);
+    ASSERT_EQ(p.action, CommandLineAction::run) << p.message;
+    EXPECT_EQ(p.cl.host_port, c.host_port);
+    EXPECT_EQ(p.cl.join ? std::string(p.cl.join) : "", c.join ? c.join : "");
+    EXPECT_EQ(p.cl.seed_fixed, c.seed_fixed);
+    if (c.seed_fixed) {
+      EXPECT_EQ(p.cl.seed, c.seed);
+    }
+    EXPECT_EQ(p.cl.arena, c.arena);
+  }
+  settings_set_defaults();
+  const auto before = settings;
+  command_line_apply(parse({"--join", "h", "--seed", "7"}).cl);
+  command_line_apply(parse({"--host", "0"}).cl);
+  EXPECT_EQ(settings, before);
+}
+
 TEST(CommandLine, MistakesAreNamed) {
   struct Case {
     std::vector<const char*> args;
@@ -125,6 +173,17 @@ TEST(CommandLine, MistakesAreNamed) {
       {{"--replay"}, "'--replay'"},
       {{"--replay="}, "'--replay='"},
       {{"--viewer", "--replay", "a.vrp"}, "'--replay'"},
+      {{"--host", "65536"}, "'65536'"},
+      {{"--host=x"}, "'x'"},
+      {{"--host="}, "''"},
+      {{"--join"}, "'--join'"},
+      {{"--join="}, "'--join='"},
+      {{"--host", "--join", "h"}, "'--join'"},
+      {{"--join", "h", "--replay", "a.vrp"}, "'--replay'"},
+      {{"--viewer", "--host"}, "'--host'"},
+      {{"--seed"}, "'--seed'"},
+      {{"--seed", "4294967296"}, "'4294967296'"},
+      {{"--seed", "-3"}, "'-3'"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -146,7 +205,7 @@ TEST(CommandLine, HelpAndVersionEndTheParse) {
 
   // Every option is listed in the usage text.
   for (const char* option : {"--viewer", "--replay", "--arena", "--window", "--fullscreen", "--cpu0",
-                             "--cpu1", "--help", "--version"}) {
+                             "--cpu1", "--host", "--join", "--seed", "--help", "--version"}) {
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   }
   for (const ControllerName& level : CONTROLLER_NAMES) {

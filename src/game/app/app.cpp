@@ -8,6 +8,7 @@
 #include "game/app/greetz.h"
 #include "game/app/layout.h"
 #include "game/app/menus.h"
+#include "game/app/online_link.h"
 #include "game/app/preview_state.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
@@ -70,6 +71,7 @@ int app_state_init() {
   main_setup_default_mappings();
   settings_load();
   command_line_apply(command_line_current());
+  if (command_line_current().seed_fixed) main_fix_match_seed(command_line_current().seed);
 
   if (main_open_start_window(settings[SET_FULLSCREEN], settings[SET_WINDOW_W],
                              settings[SET_WINDOW_H]) < 0) {
@@ -93,7 +95,13 @@ int app_state_init() {
   sound_apply_settings();
   turtle_reset();
   game_set_exit_state(main_menu_state());
-  if (const char* replay = command_line_current().replay) {
+  const CommandLine& cl = command_line_current();
+  const bool online = cl.host_port != COMMAND_LINE_NO_HOST || cl.join;
+  if (online && online_link().start) {
+    // Straight to hosting or joining, the menus' arena behind the page.
+    main_new_match();
+    state_switch(online_link().start(cl));
+  } else if (const char* replay = cl.replay) {
     // A replay named on the command line is watched first; back leads to
     // the main menu (set up behind it).
     main_new_match();  // the arena behind the page, should the file be refused
@@ -137,6 +145,7 @@ int save_settings() {
 
 void app_state_save() { save_settings(); }
 void app_state_exit() {
+  if (online_link().exit) online_link().exit();  // an online match is left, the other side told
   match_screen_close_replay();  // quitting during a match: its replay, left unfinished
   save_settings();
   trace_close();

@@ -5,6 +5,7 @@
 
 #include "game/app/controllers.h"
 #include "game/app/settings.h"
+#include "game/net/net_limits.h"
 #include "game/world/mapgen.h"
 
 #ifndef VINTREL_VERSION
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* PROGRAM = "vintrelplus";
 static_assert(MAPGEN_ARENA_COUNT == 5, "the texts below name arenas 0 to 4");
+static_assert(NET_DEFAULT_PORT == 25700, "the usage text names the default port");
 
 constexpr const char* USAGE =
     "Usage: vintrelplus [OPTION]...\n"
@@ -29,11 +31,18 @@ constexpr const char* USAGE =
     "                    guards), or the computer at easy, normal or hard;\n"
     "                    normal when LEVEL is left out\n"
     "  --cpu1 [LEVEL]    the same for fighter 2\n"
+    "  --host [PORT]     host an online match: wait for a player on UDP port\n"
+    "                    PORT (25700 when left out, 0 for any free port)\n"
+    "  --join HOST[:PORT]\n"
+    "                    join the online match hosted at HOST (a name or an\n"
+    "                    IPv4 address; port 25700 when left out)\n"
+    "  --seed N          for tests: every new match is played from seed N\n"
     "  --help            print this text and exit\n"
     "  --version         print the version and exit\n"
     "\n"
-    "Choices made here are kept in the settings like those of the options\n"
-    "screen. See vintrelplus(6) for keys, files and environment variables.\n";
+    "Choices made here (but the seed and the online ones) are kept in the\n"
+    "settings like those of the options screen. See vintrelplus(6) for keys,\n"
+    "files and environment variables.\n";
 
 struct CommandLineModule {
   CommandLine current;  // the record main handed over; defaults until then
@@ -73,6 +82,28 @@ bool parse_count(const char* text, int32_t* out) {
     v = v * 10 + (*c - '0');
   }
   *out = v;
+  return true;
+}
+
+// A UDP port, 0..65535 (0: any free one).
+bool parse_port(const char* text, int32_t* out) {
+  int32_t v = 0;
+  if (!parse_count(text, &v) || v > 65535) return false;
+  *out = v;
+  return true;
+}
+
+// A whole decimal number 0..4294967295 (no sign, no blanks).
+bool parse_seed(const char* text, uint32_t* out) {
+  if (!text || !text[0]) return false;
+  uint64_t v = 0;
+  int digits = 0;
+  for (const char* c = text; *c; c++) {
+    if (*c < '0' || *c > '9' || ++digits > 10) return false;
+    v = v * 10 + static_cast<uint64_t>(*c - '0');
+  }
+  if (v > 0xFFFFFFFFull) return false;
+  *out = static_cast<uint32_t>(v);
   return true;
 }
 
@@ -149,14 +180,51 @@ CommandLineAction command_line_parse(int argc, const char* const* argv, CommandL
         i++;
       }
       out->cpu[fighter] = level;
+    } else if (option_is(arg, "--host", &value)) {
+      int32_t port = NET_DEFAULT_PORT;
+      if (value) {
+        if (!parse_port(value, &port)) return fail(out, message, message_size, "no such port (0 to 65535)", value);
+      } else if (next && next[0] >= '0' && next[0] <= '9') {
+        // The port is optional: a number after --host is its port.
+        if (!parse_port(next, &port)) return fail(out, message, message_size, "no such port (0 to 65535)", next);
+        i++;
+      }
+      out->host_port = port;
+    } else if (option_is(arg, "--join", &value)) {
+      if (!value) {
+        if (!next) return fail(out, message, message_size, "an address must follow", arg);
+        value = next;
+        i++;
+      }
+      if (!value[0]) return fail(out, message, message_size, "an address must follow", arg);
+      out->join = value;
+    } else if (option_is(arg, "--seed", &value)) {
+      if (!value) {
+        if (!next) return fail(out, message, message_size, "a number must follow", arg);
+        value = next;
+        i++;
+      }
+      if (!parse_seed(value, &out->seed)) return fail(out, message, message_size, "no such seed (0 to 4294967295)", value);
+      out->seed_fixed = true;
     } else if (arg[0] == '-') {
       return fail(out, message, message_size, "unknown option", arg);
     } else {
       return fail(out, message, message_size, "unexpected argument", arg);
     }
   }
-  if (out->viewer && out->replay) {
-    return fail(out, message, message_size, "choose one of --viewer and", "--replay");
+  // One first screen: the viewer, a replay, hosting or joining.
+  const bool host = out->host_port != COMMAND_LINE_NO_HOST;
+  const char* firsts[] = {out->viewer ? "--viewer" : nullptr, out->replay ? "--replay" : nullptr,
+                          host ? "--host" : nullptr, out->join ? "--join" : nullptr};
+  const char* first = nullptr;
+  for (const char* f : firsts) {
+    if (!f) continue;
+    if (first) {
+      say(message, message_size, "%s: choose one of '%s' and '%s'", PROGRAM, first, f);
+      out->action = CommandLineAction::error;
+      return out->action;
+    }
+    first = f;
   }
   out->action = CommandLineAction::run;
   return out->action;

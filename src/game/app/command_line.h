@@ -2,8 +2,9 @@
 // and version texts, and the step that writes the chosen values into the
 // settings record after the settings file has been read.
 //
-//   vintrelplus [--viewer | --replay FILE] [--arena N] [--window | --fullscreen]
-//               [--cpu0 [LEVEL]] [--cpu1 [LEVEL]] [--help] [--version]
+//   vintrelplus [--viewer | --replay FILE | --host [PORT] | --join HOST[:PORT]]
+//               [--arena N] [--window | --fullscreen] [--cpu0 [LEVEL]]
+//               [--cpu1 [LEVEL]] [--seed N] [--help] [--version]
 //
 // Values may follow their option as the next argument or after '='
 // ("--arena 2", "--arena=2"). A later option overrides an earlier one.
@@ -27,6 +28,7 @@ enum class WindowChoice {
 
 constexpr int COMMAND_LINE_FIGHTERS = 2;
 constexpr int32_t COMMAND_LINE_STORED = -1;  // a field left as the settings file says
+constexpr int32_t COMMAND_LINE_NO_HOST = -1;  // host_port: not hosting
 
 struct CommandLine {
   CommandLineAction action = CommandLineAction::run;
@@ -37,6 +39,16 @@ struct CommandLine {
   // Per fighter: the value of its "computer-controlled" settings field (0 =
   // human, 1.. = a computer level), or stored.
   int32_t cpu[COMMAND_LINE_FIGHTERS] = {COMMAND_LINE_STORED, COMMAND_LINE_STORED};
+  // Online play, straight from the start: --host waits for a player on this
+  // UDP port (0: a free one the system picks; --host alone: the game's
+  // default port); --join joins the host at this address ("host" or
+  // "host:port", points into argv; the join screen checks it and says what
+  // is wrong with it).
+  int32_t host_port = COMMAND_LINE_NO_HOST;
+  const char* join = nullptr;
+  // Tests: every new match is played from this seed (else a fresh one each).
+  bool seed_fixed = false;
+  uint32_t seed = 0;
 };
 
 
@@ -58,4 +70,6 @@ const CommandLine& command_line_current();
 
 // Writes the record's choices into the settings fields; fields it leaves
 // stored are not touched. Called right after the settings file is read.
+// (The seed and the online choices are not settings: the start-up takes
+// them from the record.)
 void command_line_apply(const CommandLine& cl);

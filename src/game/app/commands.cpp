@@ -44,11 +44,12 @@ bool button_in_range(int32_t button) { return button >= 0 && button <= LAST_BUTT
 // One binding against the current key or button states.
 bool binding_matches(int player, int32_t mode, int32_t key, int mask) {
   if (mode == CMD_MODE_KEY) {
-    return key_in_range(key) && (input_key_state(key) & mask) != 0;
+    if (mask & CMD_POLL_PADS) return false;
+    return key_in_range(key) && (input_key_state(key) & mask & (CMD_POLL_EDGE | CMD_POLL_HELD)) != 0;
   }
   if (!button_in_range(key)) return false;
   const JoyState* js = input_joy(player);
-  return js && (js->buttons[key] & mask) != 0;
+  return js && (js->buttons[key] & mask & (CMD_POLL_EDGE | CMD_POLL_HELD)) != 0;
 }
 
 // Stored dead-zone percent -> stick threshold, 0.05..0.99.

@@ -49,6 +49,7 @@ static_assert(SET_MAPPING_FIELDS == CMD_SLOTS * CMD_BINDINGS * 2);
 // Input mask of main_test_player_key / main_player_poll_cmds.
 constexpr int CMD_POLL_EDGE = 1;      // keys and buttons that went down this tick
 constexpr int CMD_POLL_HELD = 2;      // keys and buttons held
+constexpr int CMD_POLL_PADS = 4;      // with EDGE or HELD: controller bindings only, no keyboard keys
 
 
 // Both players' mappings and controller options to their defaults.

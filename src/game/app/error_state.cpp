@@ -3,6 +3,7 @@
 // ERROR_LOCK_TICKS ticks the players' cursors stay locked, so a button held
 // at the moment of the fault cannot dismiss it.
 #include "game/app/crash.h"
+#include "game/app/match_screen.h"
 #include "game/app/cursors.h"
 #include "game/app/menu_buttons.h"
 #include "game/app/menus.h"
@@ -50,7 +51,9 @@ void play_alarm(int consecutive) {
 
 void signal_enter() {
   // A match broken off by a fault inside a tick cannot be played again to
-  // the state it is left in: its recording is dropped.
+  // the state it is left in: its recording is dropped (an online match is
+  // left as well, the other side told).
+  if (match_owner().broken) match_owner().broken();
   replay_record_abandon();
   screen.lock_timer = ERROR_LOCK_TICKS;
   const int consecutive = crash_count_fault();

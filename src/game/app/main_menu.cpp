@@ -1,5 +1,5 @@
 // The main menu: the title over the live arena, the credits scroller,
-// START, REPLAYS, each side's player/computer switch, the fighters' colour
+// START, REPLAYS and ONLINE, each side's player/computer switch, the fighters' colour
 // buttons and the options icon.
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "game/app/layout.h"
 #include "game/app/menu_buttons.h"
 #include "game/app/menus.h"
+#include "game/app/online_link.h"
 #include "game/app/settings.h"
 #include "game/app/shell.h"
 #include "game/app/trace.h"
@@ -42,6 +43,7 @@ constexpr float SCROLLER_SPEED = 0.75f;  // view pixels per UI tick
 constexpr float SCROLLER_Y = 10.0f;      // view pixels
 constexpr int SCROLLER_CELL = 8;         // view pixels per character
 constexpr float SCROLLER_GAP = 2.0f;     // view pixels kept free around every button
+constexpr float SHARED_ROW_LETTERS = 0.6f;  // letter width of REPLAYS and ONLINE, side by side
 
 // Colour buttons: which fighter and which of its two colours.
 constexpr char GLYPH_COLOUR0[] = "\x89";
@@ -122,9 +124,24 @@ void main_layout() {
   buttons_bg(1, 0.25f, 0.25f, 1);
   Button* start = button_ex(1, 4.5f, 0, "START", main_btn_disco);
   if (start) start->target = arena_select_state();
-  // The kept replays, right above START (a cursor's up from START).
+  // The kept replays, right above START (a cursor's up from START), and
+  // online play beside them when the program has it.
   main_buttons_link_colour();
-  if (Button* replays = button(1, 3.5f, 0, "REPLAYS")) replays->target = replay_list_state();
+  if (online_link().menu) {
+    // Two halves of START's width, in narrower letters.
+    button_set_layout(6, 6);
+    if (Button* replays = button(2, 3.5f, 0, "REPLAYS")) {
+      replays->target = replay_list_state();
+      replays->font_scale_x *= SHARED_ROW_LETTERS;
+    }
+    if (Button* online = button(3, 3.5f, 0, "ONLINE")) {
+      online->target = online_link().menu;
+      online->font_scale_x *= SHARED_ROW_LETTERS;
+    }
+    button_set_layout(3, 6);
+  } else if (Button* replays = button(1, 3.5f, 0, "REPLAYS")) {
+    replays->target = replay_list_state();
+  }
   buttons_bg(0.5f, 0.5f, 0.5f, 1);
   if (Button* b = button_ex(0, 4, 1, nullptr, human_btn_toggle)) b->bound = &settings[SET_P1_CPU];
   if (Button* b = button_ex(2, 4, 2, nullptr, human_btn_toggle)) b->bound = &settings[SET_P2_CPU];

@@ -46,6 +46,10 @@ struct MatchScreen {
   // or the arena behind the menus draws changes the next match's seed.
   uint32_t seeds = 0;
   bool seeded = false;             // seeds holds a state (else it is taken from the clock)
+  bool seed_fixed = false;         // every new match is played from fixed_seed
+  uint32_t fixed_seed = 0;
+  MatchOwner owner;                // the match's owner when another screen plays it
+  bool owned = false;              // owner is set
 };
 MatchScreen screen;
 
@@ -65,6 +69,7 @@ void game_layout() {
 
 // A fresh seed for a new match.
 uint32_t fresh_seed() {
+  if (screen.seed_fixed) return screen.fixed_seed;
   if (!screen.seeded) main_seed_matches(static_cast<uint32_t>(std::time(nullptr)) * 2654435761u ^ rnd_state());
   const uint32_t hi = static_cast<uint32_t>(mrand_ex(&screen.seeds));
   return hi << 16 | static_cast<uint32_t>(mrand_ex(&screen.seeds));
@@ -196,6 +201,11 @@ void main_seed_matches(uint32_t seed) {
   screen.seeded = true;
 }
 
+void main_fix_match_seed(uint32_t seed) {
+  screen.seed_fixed = true;
+  screen.fixed_seed = seed;
+}
+
 void main_new_match() {
   // A match left through the pause menu is still being recorded: it ends
   // here, before the new match replaces it.
@@ -216,3 +226,12 @@ int main_match_tick(int active) {
 }
 
 void match_screen_close_replay() { close_recording(false); }
+
+void match_owner_set(const MatchOwner* owner) {
+  screen.owned = owner != nullptr;
+  screen.owner = owner ? *owner : MatchOwner{};
+}
+
+const MatchOwner& match_owner() { return screen.owner; }
+
+StateDef* match_owner_screen() { return screen.owned && screen.owner.screen ? screen.owner.screen : &game_state; }

@@ -29,6 +29,8 @@ MatchRules main_match_rules();
 // Where the seeds of new matches start (else from the clock when the first
 // is needed).
 void main_seed_matches(uint32_t seed);
+// Every new match is played from this seed (tests: --seed), not a fresh one.
+void main_fix_match_seed(uint32_t seed);
 // Sets up a new match with main_match_rules() (not started).
 void main_new_match();
 
@@ -38,3 +40,19 @@ void main_new_match();
 // while the match is played (the command bytes must have been given),
 // 0 behind the menus. Returns 1 when the match update ran.
 int main_match_tick(int active);
+
+// The screen that plays the match under way, and what the pages shown over
+// it (the pause page and those it leads to) do with it. A local match is
+// the match screen's and waits behind them; an online match is another
+// screen's and cannot wait.
+struct MatchOwner {
+  StateDef* screen = nullptr;     // where the pause page's resume leads (null: the match screen)
+  void (*behind)() = nullptr;     // once a tick while a page is shown over the match (null: it waits)
+  void (*quit)() = nullptr;       // the pause page's QUIT leaves the match (then the main menu follows)
+  void (*broken)() = nullptr;     // a fault broke the match off (the error screen follows)
+};
+// The owner of the match under way; null: the match screen's own.
+void match_owner_set(const MatchOwner* owner);
+const MatchOwner& match_owner();
+// The screen the pause page's resume leads to.
+StateDef* match_owner_screen();

@@ -138,7 +138,7 @@ Button* menu_button_nav(const char* text, int right, StateDef* state) {
 Button* menu_common_nav_bar(const char* text, StateDef* state) {
   if (!game.game_started) return menu_button_nav(nullptr, 0, state);
   Button* back = menu_button_nav(text, 0, state);
-  menu_button_nav(nullptr, 1, &game_state);
+  menu_button_nav(nullptr, 1, match_owner_screen());
   return back;
 }
 
@@ -158,7 +158,11 @@ int menu_common_update(StateDef* target, int key) {
     state_switch(target);
     return 0;
   }
-  if (!game.game_started) main_match_tick(0);
+  if (!game.game_started) {
+    main_match_tick(0);
+  } else if (match_owner().behind) {
+    match_owner().behind();  // a match that cannot wait (online) goes on behind the page
+  }
   return state_current() == here ? 1 : 0;
 }
 

@@ -10,7 +10,12 @@
 //   options          PLAYR1 / PLAYR2 Input -> the remap screens; sound,
 //                    music, tune and display settings
 //   paused options   the same page over a match: Escape or the right arrow
-//                    resume, QUIT leaves to the main menu
+//                    resume, QUIT leaves to the main menu (an online match
+//                    goes on behind it: see match_owner)
+//   online           ONLINE -> HOST (wait for a player) or JOIN (an
+//                    address typed, pasted or remembered); the online
+//                    match; a page with the session's last word
+//                    (src/game/online, reached through online_link.h)
 //   remap 1 / 2      each player's keys and controller buttons
 //   error            after a caught fault: the report in a red box; OK or
 //                    Escape -> the main menu (see crash.h)
@@ -83,8 +88,9 @@ Button* menu_common_page_setup(const char* title, const char* text, StateDef* st
 // --- Per tick and frame ---------------------------------------------------------
 // The shell's tick with the buttons; the page is rebuilt after a display
 // change; `key` going down switches to `target` (either may be 0); until a
-// match has started the arena behind runs idly. Returns 0 when the screen
-// was left during the tick, else 1.
+// match has started the arena behind runs idly, and a match that cannot
+// wait (match_owner().behind) goes on. Returns 0 when the screen was left
+// during the tick, else 1.
 int menu_common_update(StateDef* target, int key);
 // The arena at half brightness, then the shell's overlay.
 void menu_common_render();

@@ -1,6 +1,6 @@
 // Options, and the same page as the pause menu over a match: the links to
 // both players' remap screens, the computer's level for each side, sound and
-// music, the tune, the display mode.
+// music, the tune, the display mode and the input delay of online play.
 // Leaving it saves the settings.
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "game/audio/sounds.h"
 #include "game/app/match_screen.h"
 #include "game/match/game.h"
+#include "game/match/game_state.h"
 #include "qor/gfx/glyphs.h"
 #include "qor/gfx/turtle.h"
 #include "qor/input/input.h"
@@ -120,6 +121,29 @@ int btn_computer_level(Button* b, ButtonEvent event) {
   return main_btn_framed(b, event);
 }
 
+// The input delay of online play ("Online delay 2"): a click steps to the
+// next of 0..4 ticks, or back for the right mouse button and a cursor's
+// jump. A match under way keeps the delay it started with.
+int btn_net_delay(Button* b, ButtonEvent event) {
+  if (event == ButtonEvent::clicked) {
+    constexpr int32_t choices = SET_NET_DELAY_MAX + 1;
+    const int32_t step = (b->click_mode & 0x02) ? choices - 1 : 1;
+    settings[SET_NET_DELAY] = (settings_net_delay() + step) % choices;
+  } else if (event == ButtonEvent::draw_label) {
+    std::snprintf(page.label, sizeof page.label, "%s %d", b->text ? b->text : "", settings_net_delay());
+    button_draw_text(b, page.label, button_draw_shrink(b));
+    return 1;
+  }
+  return main_btn_framed(b, event);
+}
+
+// QUIT on the pause page: a match another screen plays (online) is left
+// through that screen first; the main menu follows.
+int btn_quit_match(Button* b, ButtonEvent event) {
+  if (event == ButtonEvent::clicked && match_owner().quit) match_owner().quit();
+  return main_btn_framed(b, event);
+}
+
 // Full screen (value 1) or a window (value 0); the page is built again for
 // the new display.
 int btn_set_display_mode(Button* b, ButtonEvent event) {
@@ -136,6 +160,7 @@ int btn_set_display_mode(Button* b, ButtonEvent event) {
 
 void layout(const char* title) {
   Button* nav = menu_common_page_setup(title, "QUIT", main_menu_state());
+  if (nav && game.game_started) nav->callback = btn_quit_match;
   button_set_layout(2, 5);
   if (Button* b = menu_button_link(0, 0, "PLAYR1 Input", remap_state(0))) b->value = PLAYER1_LINK;
   if (Button* b = menu_button_link(1, 0, "PLAYR2 Input", remap_state(1))) b->value = PLAYER2_LINK;
@@ -154,9 +179,12 @@ void layout(const char* title) {
     b->disabled = 1;
     b->font_scale_x *= 0.5f;
   }
-  button_set_layout(1.5f, 5);
+  button_set_layout(2, 5);
   const int full = main_is_fullscreen();
-  button_ex(0.25f, 4, full ? 0 : 1, full ? "Go windowed" : "Go fullscreen", btn_set_display_mode);
+  button_ex(0, 4, full ? 0 : 1, full ? "Go windowed" : "Go fullscreen", btn_set_display_mode);
+  main_buttons_action_colour();
+  button_ex(1, 4, 0, "Online delay", btn_net_delay);
+  main_buttons_default_colour();
   main_cursors_reset_to(nav);
 }
 
@@ -168,7 +196,7 @@ void options_update() {
 }
 
 void paused_update() {
-  if (menu_common_update(&game_state, K_ESC)) trace_menu_tick("paused");
+  if (menu_common_update(match_owner_screen(), K_ESC)) trace_menu_tick("paused");
 }
 
 void leave() { app_state_save(); }

@@ -17,6 +17,7 @@ void settings_set_defaults() {
   settings[SET_TUNE] = -1;
   settings[SET_P1_COLOUR1] = 5;
   settings[SET_P2_COLOUR1] = 0;
+  settings[SET_NET_DELAY] = SET_NET_DELAY_DEFAULT;
   for (int pad : {SET_P1_PAD, SET_P2_PAD}) {
     settings[pad + 0] = 1;   // left stick
     settings[pad + 1] = 0;   // right stick
@@ -58,6 +59,11 @@ int settings_load() {
   const std::size_t got = file_read_fully(f, image, sizeof image);
   file_close(f);
   return settings_decode(image, got);
+}
+
+int32_t settings_net_delay() {
+  const int32_t d = settings[SET_NET_DELAY];
+  return d >= 0 && d <= SET_NET_DELAY_MAX ? d : SET_NET_DELAY_DEFAULT;
 }
 
 int settings_write_file() {

@@ -26,6 +26,7 @@ struct Shell {
   int click_guard = 0;       // while non-zero, mouse buttons are not handed on
   int slow_motion = 0;
   int atlas_view = 0;
+  int typing = 0;            // the keyboard types: cursors follow the controllers only
 };
 Shell shell;
 
@@ -63,6 +64,8 @@ void main_set_click_guard(int v) { shell.click_guard = v; }
 int main_slow_motion() { return shell.slow_motion; }
 int main_atlas_view() { return shell.atlas_view; }
 void shell_reset() { shell = Shell{}; }
+void main_set_typing(int on) { shell.typing = on ? 1 : 0; }
+int main_typing() { return shell.typing; }
 
 namespace {
 
@@ -109,7 +112,8 @@ void navigate_cursors() {
   bool moved = false;
   for (int p = 0; p < CURSOR_PLAYERS; p++) {
     if (main_cursor_disabled(p)) continue;
-    const int commands = shell.paused ? 0 : main_player_poll_cmds(p, CMD_POLL_EDGE);
+    const int mask = CMD_POLL_EDGE | (shell.typing ? CMD_POLL_PADS : 0);
+    const int commands = shell.paused ? 0 : main_player_poll_cmds(p, mask);
     if (main_cursor_navigate(p, commands)) moved = true;
   }
   if (moved) menu_sound_move();

@@ -24,6 +24,10 @@ int main_click_guard();
 void main_set_click_guard(int v);
 int main_slow_motion();              // debug: the match advances every 16th tick
 int main_atlas_view();               // debug: the atlas drawn over the screen
+// While set, the keyboard types into a text field: the players' cursors
+// move and click only with their controllers (their keys would type).
+void main_set_typing(int on);
+int main_typing();
 
 // Key tests on this tick's key states.
 int keydown(int code);               // went down this tick

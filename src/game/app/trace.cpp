@@ -143,6 +143,23 @@ void trace_replay_tick(const ReplayTraceLine& line) {
   std::fflush(f);
 }
 
+void trace_online_tick(const OnlineTraceLine& line) {
+  std::FILE* f = trace.file;
+  if (!f) return;
+  std::fprintf(f,
+               "t=%u screen=%s phase=%s side=%d port=%u tick=%u final=%u finished=%d winner=%d rb=%d rbmax=%d "
+               "rollbacks=%u stalls=%u waits=%u lost=%u rtt=%u",
+               game.game_ticks, line.screen, line.phase, line.side, line.port, line.tick, line.final_ticks,
+               line.finished, line.winner, line.rollback_now, line.rollback_max, line.rollbacks, line.stalls,
+               line.waits, line.lost, line.rtt_ms);
+  word_field(f, "msg", line.message);
+  word_field(f, "replay", line.replay);
+  cursor_field(f, 0);
+  cursor_field(f, 1);
+  std::fputs(" end\n", f);
+  std::fflush(f);
+}
+
 void trace_close() {
   if (trace.file) std::fclose(trace.file);
   trace.file = nullptr;

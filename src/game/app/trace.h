@@ -24,6 +24,17 @@
 //     verified=1 starred=0 keys=51 file=20260501-140312-00.vrp cur0=... cur1=... end
 // (state reading, ready or refused; speed 0.25 to 8; verified -1 until the
 // first pass is done; keys: the key frames kept).
+// The online pages write one line a tick with where the session stands:
+//   t=812 screen=online phase=playing side=0 port=25700 tick=9040 final=9036
+//     finished=0 winner=-1 rb=2 rbmax=7 rollbacks=130 stalls=0 waits=4 lost=1
+//     rtt=34 msg=- replay=- cur0=... cur1=... end
+// (screen online_menu, online_host, online_join, online for the match,
+// online_end for the last word; phase idle, waiting, connecting, playing,
+// finishing, over or failed; side the fighter this machine plays, -1
+// before a match; port the one hosted on, 0 when none; tick the match
+// tick played next, final the ticks both machines have played alike;
+// winner 0 or 1 once the match has ended on them, else -1; msg the
+// session's sentence and replay the file its match was saved to).
 // Without the variable nothing is written and the cost is one test a tick.
 #pragma once
 
@@ -50,4 +61,18 @@ struct ReplayTraceLine {
   const char* file;    // the file's name without its folder
 };
 void trace_replay_tick(const ReplayTraceLine& line);
+// An online page's line.
+struct OnlineTraceLine {
+  const char* screen;  // "online_menu", "online_host", "online_join", "online", "online_end"
+  const char* phase;   // the session's phase
+  int side;            // 0, 1, or -1 before a match
+  unsigned port;       // hosted on; 0 when none
+  uint32_t tick, final_ticks;
+  int finished, winner;
+  int rollback_now, rollback_max;
+  uint32_t rollbacks, stalls, waits, lost, rtt_ms;
+  const char* message;  // the session's sentence ("" none)
+  const char* replay;   // the file the match was saved to ("" none)
+};
+void trace_online_tick(const OnlineTraceLine& line);
 void trace_close();

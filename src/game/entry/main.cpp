@@ -4,6 +4,7 @@
 #include "game/app/app.h"
 #include "game/app/command_line.h"
 #include "game/app/layout.h"
+#include "game/online/online.h"
 #include "qor/core/qor.h"
 #ifdef VINTREL_FAULT_HOOK
 #include "game/entry/fault_hook.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
       break;
   }
   command_line_set_current(cl);
+  online_install();  // the ONLINE page, --host and --join
 
   main_set_args(argc, argv);
   if (qor_init() < 0) return 1;

@@ -36,6 +36,10 @@ void replay_record_begin(const MatchRules& rules, uint32_t flags) {
   rec.full_hash = 0;
 }
 
+void replay_record_set_time(int64_t recorded_at) {
+  if (rec.active) rec.header.recorded_at = recorded_at;
+}
+
 void replay_record_tick(uint8_t fighter0, uint8_t fighter1) {
   if (!rec.active || rec.full) return;
   rec.commands[2u * rec.ticks] = fighter0 & REPLAY_COMMAND_MASK;
@@ -48,12 +52,16 @@ void replay_record_tick(uint8_t fighter0, uint8_t fighter1) {
 }
 
 int replay_record_end(bool finished, int winner) {
+  return replay_record_end_hash(finished, winner, rec.active ? game_state_hash() : 0);
+}
+
+int replay_record_end_hash(bool finished, int winner, uint64_t final_hash) {
   rec.last_name[0] = '\0';
   if (!rec.active) return 0;
   rec.active = false;
   ReplayHeader& h = rec.header;
   h.ticks = rec.ticks;
-  h.final_hash = rec.full ? rec.full_hash : game_state_hash();
+  h.final_hash = rec.full ? rec.full_hash : final_hash;
   const bool ended = finished && !rec.full;
   if (ended) h.flags |= REPLAY_FINISHED;
   h.winner = static_cast<int8_t>(ended && (winner == 0 || winner == 1) ? winner : -1);

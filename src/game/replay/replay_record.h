@@ -28,6 +28,10 @@
 // flags: REPLAY_ONLINE for a match played by two machines. A recording
 // still open is dropped first.
 void replay_record_begin(const MatchRules& rules, uint32_t flags);
+// The time the header gives, seconds since 1970 (UTC), instead of the
+// moment the recording began: an online match's both machines take the
+// host's start, so their two files are equal (and named alike).
+void replay_record_set_time(int64_t recorded_at);
 // The human sides' command bytes of one match tick just played.
 void replay_record_tick(uint8_t fighter0, uint8_t fighter1);
 // Ends the recording and writes it: finished when the match ran to its
@@ -35,6 +39,10 @@ void replay_record_tick(uint8_t fighter0, uint8_t fighter1);
 // the buffer filled). Returns 1 when written, 0 when nothing was being
 // recorded, -1 when the file could not be written.
 int replay_record_end(bool finished, int winner);
+// The same with the hash of the state after the last recorded tick given
+// (an online match: the match may stand past its last final tick when the
+// recording ends).
+int replay_record_end_hash(bool finished, int winner, uint64_t final_hash);
 // Drops the recording without writing it.
 void replay_record_abandon();
 bool replay_record_active();

@@ -95,6 +95,14 @@ int wrapper_mkdir(const char* path);    // 0 on success or when it already exist
 using wrapper_dir_fn = void (*)(const char* name, int is_folder, void* user);
 int wrapper_list_dir(const char* path, wrapper_dir_fn fn, void* user);
 
+// --- Network (platform/common/wrapper_net.cpp) ---------------------------------
+constexpr int WRAPPER_ADDRESS_TEXT = 16;  // "255.255.255.255" and its terminator
+// This machine's IPv4 addresses on the interfaces that are up, as dotted
+// text, each once: those other machines can reach first, loopback
+// (127.x.x.x) last. At most `max`; returns how many were written (0 when
+// the system cannot tell or the platform does not offer the list).
+int wrapper_local_addresses(char (*out)[WRAPPER_ADDRESS_TEXT], int max);
+
 // --- Paths (platform/common/wrapper_file.cpp) -----------------------------------
 // Data files: the folder holding data/ (ending in '/'): the program's own
 // folder when data/ is beside it, else "<program dir>/../share/<app name>/"
