@@ -206,7 +206,8 @@ TEST(OnlineDelay, AStoredValueOutOfRangeReadsAsTheDefault) {
   EXPECT_EQ(settings_net_delay(), 2);
   const struct {
     int32_t stored, read;
-  } cases[] = {{0, 0}, {1, 1}, {4, 4}, {5, 2}, {-1, 2}, {102, 2}, {INT_MIN, 2}, {INT_MAX, 2}};
+  } cases[] = {{1, 0}, {2, 1}, {5, 4}, {0, 2} /* an older file: never chosen */,
+               {6, 2}, {-1, 2}, {102, 2}, {INT_MIN, 2}, {INT_MAX, 2}};
   for (const auto& c : cases) {
     settings[SET_NET_DELAY] = c.stored;
     EXPECT_EQ(settings_net_delay(), c.read) << c.stored;
@@ -222,11 +223,12 @@ TEST_F(MenuFixture, OnlineDelayChooserStepsThroughItsChoices) {
   std::vector<int> seen;
   for (int i = 0; i < 4; i++) {
     mouse_click(b);
-    seen.push_back(settings[SET_NET_DELAY]);
+    seen.push_back(settings_net_delay());
   }
   EXPECT_EQ(seen, (std::vector<int>{3, 4, 0, 1}));
   mouse_click(b->x, b->y, 2);  // the right button steps back
-  EXPECT_EQ(settings[SET_NET_DELAY], 0);
+  EXPECT_EQ(settings_net_delay(), 0);
+  EXPECT_EQ(settings[SET_NET_DELAY], 1) << "stored as the delay + 1";
 }
 
 }  // namespace

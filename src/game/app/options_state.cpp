@@ -128,7 +128,7 @@ int btn_net_delay(Button* b, ButtonEvent event) {
   if (event == ButtonEvent::clicked) {
     constexpr int32_t choices = SET_NET_DELAY_MAX + 1;
     const int32_t step = (b->click_mode & 0x02) ? choices - 1 : 1;
-    settings[SET_NET_DELAY] = (settings_net_delay() + step) % choices;
+    settings_set_net_delay((settings_net_delay() + step) % choices);
   } else if (event == ButtonEvent::draw_label) {
     std::snprintf(page.label, sizeof page.label, "%s %d", b->text ? b->text : "", settings_net_delay());
     button_draw_text(b, page.label, button_draw_shrink(b));

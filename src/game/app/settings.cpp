@@ -17,7 +17,7 @@ void settings_set_defaults() {
   settings[SET_TUNE] = -1;
   settings[SET_P1_COLOUR1] = 5;
   settings[SET_P2_COLOUR1] = 0;
-  settings[SET_NET_DELAY] = SET_NET_DELAY_DEFAULT;
+  settings_set_net_delay(SET_NET_DELAY_DEFAULT);
   for (int pad : {SET_P1_PAD, SET_P2_PAD}) {
     settings[pad + 0] = 1;   // left stick
     settings[pad + 1] = 0;   // right stick
@@ -61,9 +61,13 @@ int settings_load() {
   return settings_decode(image, got);
 }
 
+void settings_set_net_delay(int32_t delay) {
+  settings[SET_NET_DELAY] = (delay >= 0 && delay <= SET_NET_DELAY_MAX ? delay : SET_NET_DELAY_DEFAULT) + 1;
+}
+
 int32_t settings_net_delay() {
-  const int32_t d = settings[SET_NET_DELAY];
-  return d >= 0 && d <= SET_NET_DELAY_MAX ? d : SET_NET_DELAY_DEFAULT;
+  const int32_t d = settings[SET_NET_DELAY] - 1;
+  return settings[SET_NET_DELAY] >= 1 && d <= SET_NET_DELAY_MAX ? d : SET_NET_DELAY_DEFAULT;
 }
 
 int settings_write_file() {

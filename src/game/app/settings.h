@@ -30,11 +30,13 @@ constexpr int SET_P1_PAD = 53;        // left stick, right stick, D-pad, dead zo
 constexpr int SET_P2_MAPPING = 57;
 constexpr int SET_P2_PAD = 97;
 constexpr int SET_ARENA = 101;        // selected arena (wrapped into 0..4 by the builder)
-constexpr int SET_NET_DELAY = 102;    // online play: input delay, ticks (0..4; anything else reads as 2)
-constexpr int SET_UNUSED = 103;       // 103..112 hold nothing (kept as read, so the file stays 452 bytes)
+constexpr int SET_UNUSED = 102;       // 102..112 hold nothing but field 106 (kept as read: the file stays 452 bytes)
+// Online play: the input delay + 1 (1..5); 0 or anything else reads as the
+// default. Older files kept arena rules in 102..112, and always 0 here.
+constexpr int SET_NET_DELAY = 106;
 constexpr int SET_MAPPING_FIELDS = 40;
 constexpr int SET_PAD_FIELDS = 4;
-constexpr int SET_UNUSED_FIELDS = 10;
+constexpr int SET_UNUSED_FIELDS = 11;
 // The input delay of online play: the ticks between a key press and the
 // tick it is played at on both machines (more hides a slower line).
 constexpr int32_t SET_NET_DELAY_MAX = 4;
@@ -43,7 +45,8 @@ static_assert(SET_P1_MAPPING + SET_MAPPING_FIELDS == SET_P1_PAD);
 static_assert(SET_P1_PAD + SET_PAD_FIELDS == SET_P2_MAPPING);
 static_assert(SET_P2_MAPPING + SET_MAPPING_FIELDS == SET_P2_PAD);
 static_assert(SET_P2_PAD + SET_PAD_FIELDS == SET_ARENA);
-static_assert(SET_NET_DELAY + 1 == SET_UNUSED && SET_UNUSED + SET_UNUSED_FIELDS == SETTINGS_COUNT);
+static_assert(SET_ARENA + 1 == SET_UNUSED && SET_UNUSED + SET_UNUSED_FIELDS == SETTINGS_COUNT);
+static_assert(SET_NET_DELAY > SET_UNUSED && SET_NET_DELAY < SETTINGS_COUNT);
 
 extern std::array<int32_t, SETTINGS_COUNT> settings;
 
@@ -56,10 +59,12 @@ int settings_decode(const uint8_t* bytes, std::size_t size);
 void settings_encode(uint8_t out[SETTINGS_FILE_BYTES]);
 // Reads "settings.zusk" from the save folder over the record; -1 when absent.
 int settings_load();
-// The input delay of online play, 0..SET_NET_DELAY_MAX: the stored value,
-// or the default for one out of range (a damaged file). The record keeps
-// what was read, as it does for every field.
+// The input delay of online play, 0..SET_NET_DELAY_MAX: the stored value
+// less one, or the default for 0 (never chosen) and for one out of range (a
+// damaged file). The record keeps what was read, as it does for every
+// field.
 int32_t settings_net_delay();
+void settings_set_net_delay(int32_t delay);
 // Writes the record as "settings.zusk" through a temporary file renamed over
 // the old one; on any failure the old file stays as it was. 1 on success.
 int settings_write_file();
