@@ -34,6 +34,7 @@ NetMessage sample(NetKind kind) {
   m.input.seq = 77;
   m.input.ack = 300;
   m.input.tick = 301;
+  m.input.ahead = -7;
   m.input.first = 290;
   m.input.count = 12;
   for (int i = 0; i < 12; i++) m.input.cmds[i] = static_cast<uint8_t>(i * 5);
@@ -63,8 +64,8 @@ TEST(NetPackets, EveryKindComesBackAsItWent) {
 // An INPUT of `count` commands with these run bytes after its header.
 std::vector<uint8_t> input_runs(uint8_t count, std::vector<uint8_t> runs) {
   std::vector<uint8_t> b = bytes_of(sample(NetKind::input));
-  b.resize(18);
-  b[17] = count;
+  b.resize(19);
+  b[18] = count;
   b.insert(b.end(), runs.begin(), runs.end());
   return b;
 }
@@ -89,7 +90,7 @@ TEST(NetPackets, MalformedPacketsAreRefused) {
       {"kind 0", {0, 0, 0}},
       {"a byte too many", longer},
       {"a byte too few", shorter},
-      {"more commands than fit", patched(NetKind::input, 17, NET_INPUTS_MAX + 1)},
+      {"more commands than fit", patched(NetKind::input, 18, NET_INPUTS_MAX + 1)},
       {"a run past the count", input_runs(3, {0x05, 9})},
       {"a run of no ticks", input_runs(3, {0x05, 0, 0xC7})},
       {"a short run in the long form", input_runs(2, {0x05, 2})},
@@ -108,11 +109,11 @@ TEST(NetPackets, MalformedPacketsAreRefused) {
     NetMessage m;
     EXPECT_FALSE(net_decode(c.bytes.data(), c.bytes.size(), &m)) << c.name;
   }
-  // The header is 18 bytes (the offsets above); twelve different commands
+  // The header is 19 bytes (the offsets above); twelve different commands
   // are twelve one-byte runs, and the same runs decode.
-  EXPECT_EQ(input.size(), 18u + 12u);
+  EXPECT_EQ(input.size(), 19u + 12u);
   NetMessage m;
-  ASSERT_TRUE(net_decode(input_runs(7, {0x45, 0x06, 5, 0x7F}).data(), 18 + 4, &m));
+  ASSERT_TRUE(net_decode(input_runs(7, {0x45, 0x06, 5, 0x7F}).data(), 19 + 4, &m));
   EXPECT_EQ(std::vector<uint8_t>(m.input.cmds, m.input.cmds + 7), (std::vector<uint8_t>{5, 6, 6, 6, 6, 6, 0x3F}));
 }
 

@@ -133,7 +133,7 @@ int sim_online(const SimConfig& config, const SimOnline& online) {
     return 1;
   }
   const double frame = 1.0 / (online.fps > 0 ? online.fps : 60);
-  const double limit_seconds = (config.ticks + 600) * 1.5 / 60.0 + SETTLE_SECONDS;
+  double limit_seconds = (config.ticks + 600) * 1.5 / 60.0 + SETTLE_SECONDS;
   const double begun = wrapper_get_seconds();
   double next = begun;
   bool advance_ready = false;
@@ -152,6 +152,10 @@ int sim_online(const SimConfig& config, const SimOnline& online) {
         // the local side's, which the match does not use.
         ai_advance_skills(config.seed);
         advance_ready = true;
+        // A guest plays the host's match: its length too.
+        if (net_session_tick_limit() > 0) {
+          limit_seconds = (net_session_tick_limit() + 600) * 1.5 / 60.0 + SETTLE_SECONDS + (wrapper_get_seconds() - begun);
+        }
         std::printf("playing: fighter %d\n", run.side + 1);
         std::fflush(stdout);
       }

@@ -87,6 +87,7 @@ std::size_t net_encode(const NetMessage& m, uint8_t* out, std::size_t cap) {
       w.u32(m.input.seq);
       w.u32(m.input.ack);
       w.u32(m.input.tick);
+      w.u8(static_cast<uint8_t>(m.input.ahead));
       w.u32(m.input.first);
       w.u8(m.input.count);
       for (int i = 0; i < m.input.count;) {
@@ -154,6 +155,7 @@ bool net_decode(const uint8_t* data, std::size_t size, NetMessage* out) {
       m.input.seq = r.u32();
       m.input.ack = r.u32();
       m.input.tick = r.u32();
+      m.input.ahead = static_cast<int8_t>(r.u8());
       m.input.first = r.u32();
       m.input.count = r.u8();
       if (m.input.count > NET_INPUTS_MAX || m.input.first > 0xFFFFFFFFu - m.input.count) return false;

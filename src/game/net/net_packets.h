@@ -80,6 +80,7 @@ struct NetInput {
   uint32_t seq = 0;          // the sender's INPUT packets, numbered from 0 (losses are counted by it)
   uint32_t ack = 0;          // the sender knows the receiver's commands of every tick before this
   uint32_t tick = 0;         // the tick the sender plays next (for keeping in step)
+  int8_t ahead = 0;          // how far the sender finds itself ahead of the receiver, quarter ticks
   uint32_t first = 0;        // the tick of cmds[0]
   uint8_t count = 0;         // 0..NET_INPUTS_MAX
   uint8_t cmds[NET_INPUTS_MAX] = {};

@@ -16,8 +16,13 @@ namespace {
 
 constexpr int CHECKS_KEPT = 16;         // checked ticks remembered on each side (ring)
 constexpr int FINALS_PER_FRAME = 64;    // final ticks taken at once
-constexpr int KEEP_IN_STEP_AFTER = 2;   // ticks ahead of the peer that make this side wait a frame
-constexpr int WAIT_EVERY_MAX = 10;      // frames at least between two such waits
+// Keeping in step: each side measures how far it runs ahead of the other
+// (averaged, ticks) and tells the other; a side waits a frame when half the
+// difference of the two measures is a tick or more (a bias both measures
+// share cancels out, so two machines on a slow line do not both slow down).
+constexpr double KEEP_IN_STEP_AFTER = 1.0;  // ticks of half the difference
+constexpr double AHEAD_AVERAGING = 0.1;     // weight of the newest measure
+constexpr int WAIT_EVERY_MAX = 10;          // frames at least between two waits
 constexpr double TICK_MS = 1000.0 / 60.0;
 // Commands go out every other frame (each packet repeats what the peer
 // lacks), and at once when the local byte changes: half the packets, and
@@ -52,6 +57,8 @@ struct Session {
   uint32_t their_seq_count = 0; // INPUT packets received (each number once)
   uint64_t seq_window = 0;      // the last 64 numbers below their_seq_top seen
   int frames_since_wait = 0;
+  double ahead = 0;             // this side's averaged lead over the peer, ticks
+  double their_ahead = 0;       // the peer's, as it last said
   int frames_since_send = 0;
   uint8_t last_local = 0;       // the newest local byte when commands last went out
   uint32_t waits = 0;
@@ -192,6 +199,7 @@ void send_inputs() {
   in.seq = s.input_seq++;
   in.ack = rollback_remote_known();
   in.tick = rollback_tick();
+  in.ahead = static_cast<int8_t>(std::clamp(s.ahead * 4.0, -127.0, 127.0));
   // Every byte the peer lacks, from the oldest (at most a packet's worth).
   const uint32_t next = rollback_next_local();
   const uint32_t first = std::min(s.their_ack, next);
@@ -224,8 +232,9 @@ bool keep_in_step() {
   const uint32_t rtt = net_stats(s.peer, &st) ? st.rtt_ms : 0;
   // The tick the peer plays now: what it last said, plus half the round trip.
   const double peer_now = static_cast<double>(s.their_tick) + rtt * 0.5 / TICK_MS;
-  const double ahead = static_cast<double>(rollback_tick()) - peer_now;
-  if (ahead >= KEEP_IN_STEP_AFTER && s.frames_since_wait >= WAIT_EVERY_MAX) {
+  const double now_ahead = static_cast<double>(rollback_tick()) - peer_now;
+  s.ahead += (now_ahead - s.ahead) * AHEAD_AVERAGING;
+  if ((s.ahead - s.their_ahead) * 0.5 >= KEEP_IN_STEP_AFTER && s.frames_since_wait >= WAIT_EVERY_MAX) {
     s.frames_since_wait = 0;
     s.waits++;
     return true;
@@ -291,6 +300,7 @@ void on_welcome(const NetWelcome& w) {
 void on_input(const NetInput& in) {
   count_input_seq(in.seq);
   s.their_ack = std::max(s.their_ack, std::min(in.ack, rollback_next_local()));
+  if (in.tick >= s.their_tick) s.their_ahead = in.ahead / 4.0;
   s.their_tick = std::max(s.their_tick, in.tick);
   rollback_add_remote(in.first, in.cmds, in.count);
 }
@@ -568,6 +578,7 @@ int net_session_local_side() { return s.hosting ? 0 : 1; }
 const MatchRules& net_session_rules() { return s.rules; }
 int64_t net_session_started_at() { return s.started_at; }
 void net_session_set_tick_limit(uint32_t ticks) { s.tick_limit = ticks; }
+uint32_t net_session_tick_limit() { return s.tick_limit; }
 uint32_t net_session_final_ticks() { return s.final_ticks; }
 bool net_session_finished() { return s.finished; }
 uint64_t net_session_final_hash() { return s.final_hash; }

@@ -105,6 +105,7 @@ int64_t net_session_started_at();
 // runner's --ticks; a host sends it with the match, a guest takes the
 // host's). 0: no limit.
 void net_session_set_tick_limit(uint32_t ticks);
+uint32_t net_session_tick_limit();
 // The final timeline: ticks final so far, whether the match ended on it
 // (finished: its end countdown ran out), and the hash after its last tick
 // (valid once over).
