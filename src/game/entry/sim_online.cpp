@@ -45,6 +45,9 @@ uint8_t local_command() {
   const SimConfig& c = *run.config;
   const int side = run.side;
   const uint32_t tick = rollback_next_local();
+  // A side the match's computer plays sends nothing: the match ignores its
+  // bytes, and the other side's prediction of them is then always right.
+  if (game.rules.side[static_cast<std::size_t>(side)] != SideControl::human) return 0;
   if (c.idle[side]) return 0;
   if (c.commands) {
     const std::size_t at = static_cast<std::size_t>(tick) * 2 + static_cast<std::size_t>(side);
