@@ -66,8 +66,8 @@ void settings_set_net_delay(int32_t delay) {
 }
 
 int32_t settings_net_delay() {
-  const int32_t d = settings[SET_NET_DELAY] - 1;
-  return settings[SET_NET_DELAY] >= 1 && d <= SET_NET_DELAY_MAX ? d : SET_NET_DELAY_DEFAULT;
+  const int32_t stored = settings[SET_NET_DELAY];
+  return stored >= 1 && stored <= SET_NET_DELAY_MAX + 1 ? stored - 1 : SET_NET_DELAY_DEFAULT;
 }
 
 int settings_write_file() {
