@@ -12,7 +12,8 @@
 #    address. Both are then closed as a window is (SIGTERM) and end with 0.
 # 2. Leaving: the guest opens the pause page (the match goes on behind it)
 #    and QUITs to its main menu; the host is told "your opponent left",
-#    shows it, and OK leads it to its main menu. Both kept replays verify.
+#    shows it, and OK leads it to its main menu. Both keep the same replay,
+#    which verifies.
 # Usage: online.sh <vintrelplus> <build dir>
 set -u
 game=$1
@@ -143,11 +144,13 @@ leave_from_pause() {
   wait_side leave-host 'f["cur0"] ~ /,OK$/' || return 1
   press b
   wait_side leave-host 'f["screen"] == "menu"' || return 1
-  verify "$(ls "$out"/leave-host/.brackmoor/vintrelplus/replays/*.vrp)" || return 1
-  verify "$(ls "$out"/leave-guest/.brackmoor/vintrelplus/replays/*.vrp)" || return 1
+  local hr gr
+  hr=$(ls "$out"/leave-host/.brackmoor/vintrelplus/replays/*.vrp); gr=$(ls "$out"/leave-guest/.brackmoor/vintrelplus/replays/*.vrp)
+  verify "$hr" || return 1
+  cmp -s "$hr" "$gr" || { echo "the replays of the match left differ: $hr $gr"; return 1; }
   close_side "$hpid" && close_side "$gpid" || return 1
   hpid=""; gpid=""
-  echo "leave: the host was told its opponent left; both replays verify"
+  echo "leave: the host was told its opponent left; both kept the same replay, which verifies"
 }
 
 xvfb_start

@@ -56,6 +56,21 @@ class AiTest : public FighterArena {
     }
   }
 
+  // The computer's fighter leads from column 40 of the middle room with an
+  // idle, unarmed opponent behind it (both in the fight's room: nobody is put
+  // ahead); it must reach the next room within 1200 ticks without dying.
+  void leader_leaves_the_middle_room_alive() {
+    stand(a, column_x(40));
+    stand(b, column_x(35));
+    b->unarmed = 1;
+    b->facing = -1;
+    a->room = b->room = MIDDLE;
+    game.leader = a;
+    const bool out = play_until([] { return game.game_active_room == MIDDLE + 1; }, 1200);
+    EXPECT_TRUE(out) << "stopped at x " << a->x << " y " << a->y;
+    EXPECT_EQ(game.stats.deaths[0], 0);
+  }
+
   static Thing* lay_sword(float x) {
     Thing* s = sword_new();
     if (!s) return nullptr;
@@ -121,15 +136,8 @@ TEST_F(AiTest, LeaderFindsTheWayOut) {
   for (const Case& c : cases) {
     SetUp();
     c.build();
-    stand(a, column_x(40));
-    stand(b, column_x(35));
-    b->unarmed = 1;
-    b->facing = -1;
-    a->room = b->room = MIDDLE;  // both in the fight's room: nobody is put ahead
-    game.leader = a;
-    const bool out = play_until([] { return game.game_active_room == MIDDLE + 1; }, 1200);
-    EXPECT_TRUE(out) << c.name << ": stopped at x " << a->x << " y " << a->y;
-    EXPECT_EQ(game.stats.deaths[0], 0) << c.name;
+    SCOPED_TRACE(c.name);
+    leader_leaves_the_middle_room_alive();
   }
 }
 
@@ -145,15 +153,7 @@ TEST_F(AiTest, LeaderGetsPastALyingHazard) {
   ticks(60);  // it falls and comes to rest on the floor
   computer() = 0;
   ASSERT_TRUE(nav_hazard_lying(h)) << "vx " << h->vx << " vy " << h->vy;
-  stand(a, column_x(40));
-  stand(b, column_x(35));
-  b->unarmed = 1;
-  b->facing = -1;
-  a->room = b->room = MIDDLE;
-  game.leader = a;
-  const bool out = play_until([] { return game.game_active_room == MIDDLE + 1; }, 1200);
-  EXPECT_TRUE(out) << "stopped at x " << a->x;
-  EXPECT_EQ(game.stats.deaths[0], 0);
+  leader_leaves_the_middle_room_alive();
 }
 
 // A field of twelve mine tiles on the way out: the leader runs across before
@@ -162,15 +162,7 @@ TEST_F(AiTest, LeaderGetsPastALyingHazard) {
 // never by backing into the ones it has just set off.
 TEST_F(AiTest, LeaderRunsAcrossALiveMineField) {
   for (int c = 46; c < 58; c++) map_set_tile(c, FLOOR_ROW, TILE_MINE);
-  stand(a, column_x(40));
-  stand(b, column_x(35));
-  b->unarmed = 1;
-  b->facing = -1;
-  a->room = b->room = MIDDLE;
-  game.leader = a;
-  const bool out = play_until([] { return game.game_active_room == MIDDLE + 1; }, 1200);
-  EXPECT_TRUE(out) << "stopped at x " << a->x;
-  EXPECT_EQ(game.stats.deaths[0], 0);
+  leader_leaves_the_middle_room_alive();
 }
 
 // Unarmed, with a sword lying on its floor, the computer goes for it and

@@ -228,6 +228,41 @@ TEST_F(ReplayRecording, AnUnwritableFolderCostsOnlyTheReplay) {
   }
 }
 
+// An online match that ends a few ticks back (where the other machine
+// left): the recording cut there is kept with the state of that tick and
+// verifies; a cut past what was recorded changes nothing.
+TEST_F(ReplayRecording, ARecordingCutBackEndsWhereItWasCut) {
+  MatchRules rules;
+  rules.arena = 1;
+  rules.seed = 4;
+  game_set_command_source(nullptr);  // the bytes given below
+  game_init(rules);
+  game_start();
+  replay_record_begin(rules, REPLAY_ONLINE);
+  uint64_t at_cut = 0;
+  for (int t = 0; t < 100; t++) {
+    const uint8_t c0 = sim_generated_command(rules.seed, 0, t, 1);
+    const uint8_t c1 = sim_generated_command(rules.seed, 1, t, -1);
+    game_set_commands(c0, c1);
+    game_update(1);
+    replay_record_tick(c0, c1);
+    if (t == 59) at_cut = game_state_hash();
+  }
+  replay_record_cut(120);
+  EXPECT_EQ(replay_record_ticks(), 100u);
+  replay_record_cut(60);
+  EXPECT_EQ(replay_record_ticks(), 60u);
+  ASSERT_EQ(replay_record_end_hash(false, -1, at_cut), 1);
+  char path[QOR_PATH_MAX];
+  ASSERT_TRUE(replay_library_path(replay_record_last_name(), path, sizeof path));
+  ReplayHeader h;
+  std::vector<uint8_t> commands;
+  ASSERT_EQ(replay_read_file(path, &h, &commands), ReplayError::none);
+  EXPECT_EQ(h.ticks, 60u);
+  EXPECT_EQ(h.final_hash, at_cut);
+  EXPECT_EQ(replay_play_headless(h, commands), at_cut);
+}
+
 // The watch screen's controls through their keys: pause, a tick's step,
 // seeks, the speeds (heard at 1x, silent at 8x), star and delete; a file
 // the reader refuses shows its sentence.

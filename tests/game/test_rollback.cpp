@@ -157,4 +157,39 @@ TEST(Rollback, TheDelayHoldsAndAStallReadsNoKeysAhead) {
   EXPECT_EQ(rollback_local_command(3), CMD_RIGHT);
 }
 
+// Going back to a final tick (where a machine that left ended the match):
+// the state is the straight run's there, while it is kept; a tick not yet
+// final, or further back than the states kept, is refused and changes
+// nothing.
+TEST(Rollback, GoesBackToAFinalTickWhileItsStateIsKept) {
+  const MatchRules rules = rules_of(4, 9);
+  const Streams s = make_streams(rules.seed, 400);
+  game_init(rules);
+  game_start();
+  rollback_start(0, 0, 0, nullptr, nullptr);
+  constexpr int LAG = 5;  // frames the remote's bytes take
+  for (int frame = 0; frame < 200; frame++) {
+    rollback_add_local(s.cmds[0][rollback_next_local()]);
+    if (frame >= LAG) rollback_add_remote(static_cast<uint32_t>(frame - LAG), &s.cmds[1][static_cast<std::size_t>(frame - LAG)], 1);
+    rollback_advance();
+  }
+  const uint32_t now = rollback_tick();
+  const uint32_t final_ticks = rollback_final();
+  ASSERT_EQ(final_ticks, now - LAG);
+  const uint64_t hash_now = game_state_hash();
+
+  EXPECT_FALSE(rollback_rewind_to(final_ticks + 1)) << "not final yet";
+  EXPECT_FALSE(rollback_rewind_to(now - ROLLBACK_SNAPSHOTS)) << "no longer kept";
+  EXPECT_EQ(rollback_tick(), now);
+  EXPECT_EQ(game_state_hash(), hash_now);
+
+  const uint32_t back = final_ticks - 2;
+  ASSERT_TRUE(rollback_rewind_to(back));
+  EXPECT_EQ(rollback_tick(), back);
+  const uint64_t there = game_state_hash();
+  uint64_t straight_there = 0;
+  straight(rules, s, static_cast<int>(back), &straight_there);
+  EXPECT_EQ(there, straight_there);
+}
+
 }  // namespace

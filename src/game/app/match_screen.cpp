@@ -53,9 +53,9 @@ struct MatchScreen {
 };
 MatchScreen screen;
 
-// The pause button, in the corner where the menus keep their forward
-// arrow; the players' cursors wait on it.
-void game_layout() {
+}  // namespace
+
+void match_screen_layout() {
   main_buttons_start();
   button_set_layout(5, 7);
   buttons_fg(1, 1, 1, 1);
@@ -66,6 +66,8 @@ void game_layout() {
   }
   main_cursors_reset_to(pause);
 }
+
+namespace {
 
 // A fresh seed for a new match.
 uint32_t fresh_seed() {
@@ -131,11 +133,11 @@ void enter() {
     game_start();
     replay_record_begin(game.rules, 0);
   }
-  game_layout();
+  match_screen_layout();
 }
 
 void update() {
-  if (main_update_with_buttons(3)) game_layout();
+  if (main_update_with_buttons(3)) match_screen_layout();
   if (state_current() != &game_state) return;  // the pause button was clicked
   if (keydown(K_ESC)) {
     state_switch(paused_options_state());

@@ -34,6 +34,10 @@ void main_fix_match_seed(uint32_t seed);
 // Sets up a new match with main_match_rules() (not started).
 void main_new_match();
 
+// The match screen's buttons: the pause button, in the corner where the
+// menus keep their forward arrow, with the players' cursors waiting on it.
+void match_screen_layout();
+
 // One tick of the match as every screen runs it: nothing while the game is
 // paused (F10) or between slow-motion steps (F9); else the match update,
 // then its sounds, the waterfall hum and the music's inputs. active = 1

@@ -210,7 +210,7 @@ int usage() {
                " [--rollback-check K]\n"
                "       vintrelplus-sim --replay FILE\n"
                "       vintrelplus-sim (--host PORT [--bind ADDRESS] | --join HOST:PORT) [--impair SPEC]"
-               " [--delay TICKS] [--fps N] [--desync-at TICK] [match options]\n"
+               " [--delay TICKS] [--fps N] [--desync-at TICK] [--leave-at TICK] [match options]\n"
                "NAME: human, idle, guard, easy, normal or hard\n");
   return 2;
 }
@@ -268,6 +268,8 @@ int main(int argc, char** argv) {
       net_identity_pretend_version(value);
     } else if (std::strcmp(argv[i], "--desync-at") == 0 && parse_int(value, 1, 100000000, &v)) {
       online.desync_at = static_cast<uint32_t>(v);
+    } else if (std::strcmp(argv[i], "--leave-at") == 0 && parse_int(value, 1, 100000000, &v)) {
+      online.leave_at = static_cast<uint32_t>(v);
     } else if (std::strcmp(argv[i], "--replay") == 0 && value) {
       replay_path = value;
     } else if (std::strcmp(argv[i], "--cpu0") == 0 && parse_side(value, 0, &config)) {

@@ -8,6 +8,7 @@
 #include "game/match/game.h"
 #include "game/match/game_state.h"
 #include "game/net/net_session.h"
+#include "game/net/rollback.h"
 #include "game/net/net_transport.h"
 #include "game/replay/replay_file.h"
 #include "qor/files/file.h"
@@ -163,6 +164,10 @@ int sim_online(const SimConfig& config, const SimOnline& online) {
         std::fflush(stdout);
       }
       local = local_command();
+      if (online.leave_at > 0 && rollback_tick() >= online.leave_at) {
+        net_session_leave();  // as a player leaves: the other side is told
+        continue;             // (the goodbye is delivered meanwhile)
+      }
     }
     net_session_frame(local);
     next += frame;

@@ -15,6 +15,7 @@ struct SimOnline {
   int delay = 2;                  // input delay, ticks
   int fps = 60;                   // frames a second
   uint32_t desync_at = 0;         // tests: nudge this side's match at this tick (0: never)
+  uint32_t leave_at = 0;          // leave the match once it has played this tick (0: never)
   const char* save_replay = nullptr;
 };
 

@@ -70,6 +70,7 @@ struct Session {
   uint64_t final_hash = 0;
   uint32_t perturb_at = 0xFFFFFFFFu;
   bool peer_finished = false;   // the peer is done and has sent every byte this side needs
+  bool ended_where_peer_left = false;  // its leave named an end this side reached too
   NetPanel last_panel;          // the figures as they were while the peer was connected
   // Time.
   uint32_t last_heard_ms = 0;
@@ -192,7 +193,7 @@ void take_finals() {
   }
 }
 
-void send_inputs() {
+void send_inputs(NetChannel channel = NetChannel::unreliable) {
   NetMessage m;
   m.kind = NetKind::input;
   NetInput& in = m.input;
@@ -206,7 +207,7 @@ void send_inputs() {
   in.first = first;
   in.count = static_cast<uint8_t>(std::min<uint32_t>(next - first, NET_INPUTS_MAX));
   for (int i = 0; i < in.count; i++) in.cmds[i] = rollback_local_command(first + static_cast<uint32_t>(i));
-  send(m, NetChannel::unreliable);
+  send(m, channel);
 }
 
 void count_input_seq(uint32_t seq) {
@@ -311,6 +312,23 @@ void on_check(const NetCheck& c) {
   compare_check(c.tick);
 }
 
+// The peer left after `ticks` final ticks, having sent every command of
+// its own before its word (reliably, so they are here): this side ends its
+// match there too, playing on to that tick or going back to it, so the two
+// machines keep the same replay. Where it cannot (that tick's state is no
+// longer kept, or the commands are missing), what is final here stands.
+void end_where_the_peer_left(uint32_t ticks) {
+  if (rollback_remote_known() < ticks || rollback_next_local() < ticks) return;
+  rollback_set_limit(ticks);
+  // Bounded: each call plays a tick (no stall: the commands are known).
+  for (uint32_t i = 0; i <= ROLLBACK_INPUT_RING && rollback_final() < ticks; i++) rollback_advance();
+  take_finals();
+  if (s.finished || rollback_final() < ticks || !rollback_rewind_to(ticks)) return;
+  s.final_ticks = ticks;
+  s.final_hash = game_state_hash();
+  s.ended_where_peer_left = true;
+}
+
 void on_packet(const NetEvent& e) {
   NetMessage m;
   if (e.peer != s.peer || !net_decode(e.data, e.size, &m)) return;  // untrusted: malformed is ignored
@@ -342,6 +360,7 @@ void on_packet(const NetEvent& e) {
       } else if (s.phase == NetPhase::finishing) {
         s.phase = NetPhase::over;
       } else {
+        if (m.leave == NetLeave::left && s.phase == NetPhase::playing) end_where_the_peer_left(m.leave_tick);
         fail("your opponent left");
       }
       break;
@@ -544,6 +563,9 @@ void net_session_frame(uint8_t local) {
 void net_session_leave() {
   if (s.peer != 0 && (s.phase == NetPhase::playing || s.phase == NetPhase::waiting ||
                       s.phase == NetPhase::connecting || s.phase == NetPhase::finishing)) {
+    // Every command byte of ours first, on the ordered channel, so the peer
+    // can end the match where this side does.
+    if (s.phase == NetPhase::playing) send_inputs(NetChannel::reliable);
     NetMessage m;
     m.kind = NetKind::leave;
     m.leave = NetLeave::left;
@@ -582,6 +604,7 @@ uint32_t net_session_tick_limit() { return s.tick_limit; }
 uint32_t net_session_final_ticks() { return s.final_ticks; }
 bool net_session_finished() { return s.finished; }
 uint64_t net_session_final_hash() { return s.final_hash; }
+bool net_session_ended_where_the_peer_left() { return s.ended_where_peer_left; }
 uint32_t net_session_out_of_step_at() { return s.out_of_step_at; }
 void net_session_perturb_at(uint32_t tick) { s.perturb_at = tick; }
 void net_session_set_clock(uint32_t (*now)()) { clock_fn = now; }

@@ -112,6 +112,12 @@ uint32_t net_session_tick_limit();
 uint32_t net_session_final_ticks();
 bool net_session_finished();
 uint64_t net_session_final_hash();
+// The opponent left at a tick this side could reach too: the session ended
+// (failed, "your opponent left") with its final ticks and hash those of the
+// end both machines keep (a recording is cut to net_session_final_ticks()).
+// False for every other ending that failed: what is final is then this
+// side's own.
+bool net_session_ended_where_the_peer_left();
 // The checked tick whose states differed, when the match went out of step.
 uint32_t net_session_out_of_step_at();
 NetPanel net_session_panel();

@@ -190,6 +190,17 @@ void rollback_rewind_to_final() {
   rb.first_wrong = NONE;
 }
 
+bool rollback_rewind_to(uint32_t ticks) {
+  if (ticks > rollback_final()) return false;
+  if (ticks == rb.current) return true;
+  if (rb.current - ticks >= ROLLBACK_SNAPSHOTS) return false;
+  match_snapshot_restore(snapshots()[ticks % ROLLBACK_SNAPSHOTS]);
+  rb.current = ticks;
+  rb.first_wrong = NONE;
+  rb.final_taken = std::min(rb.final_taken, ticks);
+  return true;
+}
+
 int rollback_headroom() {
   const int ahead = static_cast<int>(rb.current) - static_cast<int>(rb.remote_known);
   return ROLLBACK_MAX - ahead;

@@ -104,3 +104,8 @@ void rollback_set_limit(uint32_t ticks);
 // played predicted ticks beyond): for hashing and saving the match both
 // sides share, when the session ends.
 void rollback_rewind_to_final();
+// Puts the match back to the state after `ticks` final ticks (before tick
+// `ticks`), the end the two machines agreed on when one left: false, and
+// nothing changed, when that tick is not final yet or its state is no
+// longer kept (more than ROLLBACK_SNAPSHOTS - 1 ticks back).
+bool rollback_rewind_to(uint32_t ticks);

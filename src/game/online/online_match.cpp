@@ -128,8 +128,15 @@ void write_replay() {
   online.replay_name[0] = '\0';
   if (!online.recording) return;
   online.recording = false;
-  // Over: the session left the match at its last final tick and hashed it.
-  const uint64_t hash = net_session_phase() == NetPhase::failed ? close_failed_match() : net_session_final_hash();
+  // Over, or the opponent left: the session stands at the end both
+  // machines keep, hashed (the recording may have run a few ticks past it).
+  uint64_t hash;
+  if (net_session_phase() == NetPhase::failed && !net_session_ended_where_the_peer_left()) {
+    hash = close_failed_match();
+  } else {
+    replay_record_cut(net_session_final_ticks());
+    hash = net_session_final_hash();
+  }
   const bool finished = net_session_finished();
   const int written = replay_record_end_hash(finished, finished ? game.stats.winner : -1, hash);
   std::snprintf(online.replay_name, sizeof online.replay_name, "%s", written == 1 ? replay_record_last_name() : "");
@@ -171,19 +178,6 @@ void broken_by_fault() {
 }
 
 // --- The screen --------------------------------------------------------------
-
-// The pause button, where the match screen has it.
-void layout() {
-  main_buttons_start();
-  button_set_layout(5, 7);
-  buttons_fg(1, 1, 1, 1);
-  Button* pause = button(4, 0, 0, PAUSE_GLYPH);
-  if (pause) {
-    pause->backing = 0;
-    pause->target = paused_options_state();
-  }
-  main_cursors_reset_to(pause);
-}
 
 // This machine's byte: both players' held bytes. The menu command wakes the
 // cursors and clicks the pause button under them.
@@ -227,11 +221,11 @@ void enter() {
     main_set_pointer_activity(0);
     own_match(true);
   }
-  layout();
+  match_screen_layout();
 }
 
 void update() {
-  if (main_update_with_buttons(3)) layout();
+  if (main_update_with_buttons(3)) match_screen_layout();
   if (state_current() != &state) {  // the pause button was clicked
     behind_page();
     return;

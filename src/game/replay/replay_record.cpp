@@ -77,6 +77,12 @@ int replay_record_end_hash(bool finished, int winner, uint64_t final_hash) {
   return 1;
 }
 
+void replay_record_cut(uint32_t ticks) {
+  if (!rec.active || ticks >= rec.ticks) return;
+  rec.ticks = ticks;
+  rec.full = false;  // the end given is the one kept
+}
+
 void replay_record_abandon() { rec.active = false; }
 
 bool replay_record_active() { return rec.active; }

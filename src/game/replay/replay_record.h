@@ -43,6 +43,10 @@ int replay_record_end(bool finished, int winner);
 // (an online match: the match may stand past its last final tick when the
 // recording ends).
 int replay_record_end_hash(bool finished, int winner, uint64_t final_hash);
+// Keeps only the first `ticks` ticks recorded (an online match that ends
+// where the other machine did, a few ticks back); more ticks than recorded
+// change nothing.
+void replay_record_cut(uint32_t ticks);
 // Drops the recording without writing it.
 void replay_record_abandon();
 bool replay_record_active();
