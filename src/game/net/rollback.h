@@ -34,7 +34,11 @@ constexpr int ROLLBACK_MAX = 8;             // ticks played ahead of the remote'
 constexpr int INPUT_DELAY_MAX = 4;          // ticks
 constexpr int INPUT_DELAY_DEFAULT = 2;
 constexpr int ROLLBACK_INPUT_RING = 256;    // ticks of commands kept (power of two)
-constexpr int ROLLBACK_SNAPSHOTS = ROLLBACK_MAX + 2;  // states kept (before each of the last ticks)
+// States kept, one before each of the last ticks played: a rollback needs
+// ROLLBACK_MAX + 1 of them; ending where the other machine left needs up to
+// 2 * ROLLBACK_MAX + INPUT_DELAY_MAX + 1 (this side may have played that far
+// past the other's last final tick).
+constexpr int ROLLBACK_SNAPSHOTS = 2 * ROLLBACK_MAX + INPUT_DELAY_MAX + 2;
 static_assert((ROLLBACK_INPUT_RING & (ROLLBACK_INPUT_RING - 1)) == 0, "a power of two");
 static_assert(ROLLBACK_INPUT_RING > 2 * (ROLLBACK_MAX + INPUT_DELAY_MAX), "the ring holds every command in play");
 
