@@ -83,6 +83,7 @@ void report() {
   }
   std::printf("rollbacks: %u\n", p.rollbacks);
   std::printf("max_rollback: %d\n", p.rollback_max);
+  std::printf("ticks_played_again: %u\n", rollback_stats().ticks_again);
   std::printf("stalls: %u\n", p.stalls);
   std::printf("waits: %u\n", p.waits);
   std::printf("inputs_lost: %u\n", p.inputs_lost);
