@@ -232,22 +232,27 @@ TEST_F(ReplayRecording, AnUnwritableFolderCostsOnlyTheReplay) {
 // left): the recording cut there is kept with the state of that tick and
 // verifies; a cut past what was recorded changes nothing.
 TEST_F(ReplayRecording, ARecordingCutBackEndsWhereItWasCut) {
-  MatchRules rules;
-  rules.arena = 1;
-  rules.seed = 4;
-  game_set_command_source(nullptr);  // the bytes given below
-  game_init(rules);
-  game_start();
-  replay_record_begin(rules, REPLAY_ONLINE);
-  uint64_t at_cut = 0;
+  std::vector<uint8_t> bytes;
   for (int t = 0; t < 100; t++) {
-    const uint8_t c0 = sim_generated_command(rules.seed, 0, t, 1);
-    const uint8_t c1 = sim_generated_command(rules.seed, 1, t, -1);
-    game_set_commands(c0, c1);
-    game_update(1);
-    replay_record_tick(c0, c1);
+    bytes.push_back(sim_generated_command(4, 0, t, 1));
+    bytes.push_back(sim_generated_command(4, 1, t, -1));
+  }
+  SimConfig config;
+  config.arena = 1;
+  config.seed = 4;
+  config.ticks = 100;
+  config.commands = bytes.data();
+  config.command_bytes = bytes.size();
+  // (The header's play identity is worked out before any match is set up.)
+  replay_record_begin(sim_rules(config), REPLAY_ONLINE);
+  sim_start(config);
+  uint64_t at_cut = 0;
+  for (std::size_t t = 0; t < 100; t++) {
+    sim_step();
+    replay_record_tick(bytes[2 * t], bytes[2 * t + 1]);
     if (t == 59) at_cut = game_state_hash();
   }
+  sim_finish();
   replay_record_cut(120);
   EXPECT_EQ(replay_record_ticks(), 100u);
   replay_record_cut(60);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Online play between two headless runners over real ENet sockets on
-# 127.0.0.1 (never any other address), each pair on a port the host finds
+# 127.0.0.1 (never any other address; one guest joins "localhost", which
+# the hosts file answers), each pair on a port the host finds
 # free and prints. Every run is bounded in time; pairs run side by side
 # (they mostly wait on the network).
 #
@@ -23,10 +24,11 @@ rm -rf "$out"; mkdir -p "$out"
 fail=0
 say() { echo "$*"; }
 
-# host_then_join NAME "HOST OPTIONS" "JOIN OPTIONS": starts the host on a
-# free port, then the guest; both in the background. Sets $hpid $jpid.
+# host_then_join NAME "HOST OPTIONS" "JOIN OPTIONS" [HOST NAME]: starts the
+# host on a free port, then the guest (joining 127.0.0.1, or "localhost",
+# which the hosts file answers); both in the background. Sets $hpid $jpid.
 host_then_join() {
-  local name=$1 hopts=$2 jopts=$3 port="" i
+  local name=$1 hopts=$2 jopts=$3 jhost=${4:-127.0.0.1} port="" i
   # shellcheck disable=SC2086
   timeout 90 "$sim" --host 0 --bind 127.0.0.1 $hopts --save-replay "$out/$name.host.vrp" \
     >"$out/$name.host.txt" 2>"$out/$name.host.err" &
@@ -40,7 +42,7 @@ host_then_join() {
   if [ -z "$port" ]; then echo "FAIL $name: the host printed no port"; cat "$out/$name.host.err"; fail=1; jpid=""; return 1; fi
   echo "$port" >"$out/$name.port"
   # shellcheck disable=SC2086
-  timeout 90 "$sim" --join "127.0.0.1:$port" $jopts --save-replay "$out/$name.guest.vrp" \
+  timeout 90 "$sim" --join "$jhost:$port" $jopts --save-replay "$out/$name.guest.vrp" \
     >"$out/$name.guest.txt" 2>"$out/$name.guest.err" &
   jpid=$!
 }
@@ -85,9 +87,9 @@ BAD="delay=80,jitter=20,loss=5,dup=2,seed=9"
 TICKS=${PEER_TICKS:-600}
 FPS=${PEER_FPS:-120}
 
-# name | host options | guest options
+# name | host options | guest options [| the name the guest joins]
 matches=(
-  "arena0-clean|--arena 0 --seed 11 --ticks $TICKS --fps $FPS|--fps $FPS"
+  "arena0-clean|--arena 0 --seed 11 --ticks $TICKS --fps $FPS|--fps $FPS|localhost"
   "arena1-mild|--arena 1 --seed 12 --ticks $TICKS --fps $FPS --impair $MILD|--fps $FPS --impair $MILD"
   "arena2-bad|--arena 2 --seed 13 --ticks $TICKS --fps $FPS --impair $BAD|--fps $FPS --impair ${BAD/seed=9/seed=10}"
   "arena3-bad-advance|--arena 3 --seed 14 --ticks $TICKS --fps $FPS --commands advance --impair $BAD|--fps $FPS --commands advance --impair ${BAD/seed=9/seed=11}"
@@ -98,12 +100,12 @@ matches=(
 
 declare -A hp jp
 for m in "${matches[@]}"; do
-  IFS='|' read -r name hopts jopts <<<"$m"
-  host_then_join "$name" "$hopts" "$jopts" || continue
+  IFS='|' read -r name hopts jopts jhost <<<"$m"
+  host_then_join "$name" "$hopts" "$jopts" "${jhost:-127.0.0.1}" || continue
   hp[$name]=$hpid; jp[$name]=$jpid
 done
 for m in "${matches[@]}"; do
-  IFS='|' read -r name _ _ <<<"$m"
+  IFS='|' read -r name _ _ _ <<<"$m"
   [ -n "${hp[$name]:-}" ] || continue
   wait "${hp[$name]}"; hs=$?
   wait "${jp[$name]}"; js=$?

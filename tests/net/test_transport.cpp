@@ -524,3 +524,51 @@ TEST(NetAddress, ParsesHostAndPortAndRefusesBadInput) {
 }
 
 }  // namespace
+
+// A name is looked up on a thread of its own and comes back numeric;
+// tickets stay taken until forgotten (at most NET_LOOKUPS), so an answer is
+// never handed to a later lookup. Only "localhost" is looked up: the
+// system's hosts file answers it, nothing goes on the network.
+TEST(NetLookup, ANameIsLookedUpOffTheCallersThread) {
+  EXPECT_TRUE(net_is_numeric_address("127.0.0.1"));
+  EXPECT_FALSE(net_is_numeric_address("localhost"));
+  EXPECT_FALSE(net_is_numeric_address(""));
+  EXPECT_EQ(net_lookup_start(""), -1);
+  EXPECT_EQ(net_lookup_start(std::string(300, 'a').c_str()), -1) << "longer than any name";
+
+  int tickets[NET_LOOKUPS];
+  for (int& t : tickets) {
+    t = net_lookup_start("localhost");
+    ASSERT_GE(t, 0);
+  }
+  EXPECT_EQ(net_lookup_start("localhost"), -1) << "every ticket taken";
+  for (const int t : tickets) {
+    char numeric[NET_NUMERIC_MAX] = "";
+    NetLookup answer = NetLookup::busy;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((answer = net_lookup_poll(t, numeric)) == NetLookup::busy && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(answer, NetLookup::found);
+    EXPECT_STREQ(numeric, "127.0.0.1");
+  }
+  EXPECT_EQ(net_lookup_start("localhost"), -1) << "answered but not forgotten: still taken";
+  net_lookup_forget(tickets[1]);
+  EXPECT_EQ(net_lookup_start("localhost"), tickets[1]);
+  // Forgotten while busy or done: every ticket is free again once its
+  // thread is through.
+  for (const int t : tickets) net_lookup_forget(t);
+  int again = -1;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int started = 0;
+  while (started < NET_LOOKUPS && std::chrono::steady_clock::now() < until) {
+    again = net_lookup_start("localhost");
+    if (again >= 0) {
+      started++;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_EQ(started, NET_LOOKUPS);
+  for (int t = 0; t < NET_LOOKUPS; t++) net_lookup_forget(t);
+}

@@ -41,6 +41,8 @@ struct Session {
   char message[160] = "";
   bool hosting = false;
   int endpoint = -1;
+  int lookup = -1;              // guest: the host's name being looked up (a ticket)
+  uint16_t join_port = 0;       // guest: the host's port
   NetPeer peer = 0;
   NetSessionHooks hooks;
   int delay = INPUT_DELAY_DEFAULT;
@@ -479,7 +481,46 @@ bool open_transport() {
   return true;
 }
 
+void forget_lookup() {
+  if (s.lookup >= 0) net_lookup_forget(s.lookup);
+  s.lookup = -1;
+}
+
+// Starts connecting to the host at a numeric address.
+bool reach_host(const char* numeric) {
+  s.endpoint = net_join(numeric, s.join_port);
+  if (s.endpoint < 0) {
+    fail("that host cannot be found");
+    return false;
+  }
+  s.last_heard_ms = now_ms();
+  say("reaching the host");
+  return true;
+}
+
+// A host's name is looked up off this thread, within NET_LOOKUP_MS.
+void look_up_frame() {
+  char numeric[NET_NUMERIC_MAX];
+  switch (net_lookup_poll(s.lookup, numeric)) {
+    case NetLookup::busy:
+      if (now_ms() - s.last_heard_ms > NET_LOOKUP_MS) {
+        forget_lookup();
+        fail("no answer for the host's name");
+      }
+      return;
+    case NetLookup::found:
+      forget_lookup();
+      reach_host(numeric);
+      return;
+    case NetLookup::not_found:
+      forget_lookup();
+      fail("that host cannot be found");
+      return;
+  }
+}
+
 void reset(const NetSessionHooks& hooks, int delay) {
+  forget_lookup();
   const uint32_t limit = s.tick_limit;
   const uint32_t perturb = s.perturb_at;
   s = Session{};
@@ -524,14 +565,17 @@ bool net_session_join(const char* address, SideControl side, const uint8_t colou
     return false;
   }
   if (!open_transport()) return false;
-  s.endpoint = net_join(a.host, a.port);
-  if (s.endpoint < 0) {
-    fail("that host cannot be found");
-    return false;
-  }
   s.phase = NetPhase::connecting;
   s.last_heard_ms = now_ms();
-  say("reaching the host");
+  s.join_port = a.port;
+  if (net_is_numeric_address(a.host)) return reach_host(a.host);
+  // A name: looked up on a thread of its own, so the game goes on meanwhile.
+  s.lookup = net_lookup_start(a.host);
+  if (s.lookup < 0) {
+    fail("that host cannot be looked up now");
+    return false;
+  }
+  say("looking the host up");
   return true;
 }
 
@@ -543,7 +587,11 @@ void net_session_frame(uint8_t local) {
     case NetPhase::failed: return;
     case NetPhase::waiting: break;
     case NetPhase::connecting:
-      if (now_ms() - s.last_heard_ms > NET_SILENCE_MS) fail("no answer from the host");
+      if (s.lookup >= 0) {
+        look_up_frame();
+      } else if (now_ms() - s.last_heard_ms > NET_SILENCE_MS) {
+        fail("no answer from the host");
+      }
       break;
     case NetPhase::playing:
       play_frame(local);
@@ -583,6 +631,7 @@ void net_session_leave() {
 }
 
 void net_session_close() {
+  forget_lookup();
   if (s.endpoint >= 0) net_close(s.endpoint);
   s.endpoint = -1;
   s.peer = 0;

@@ -33,6 +33,7 @@
 
 constexpr int CHECK_EVERY = 30;            // ticks between two checked ticks
 constexpr uint32_t NET_SILENCE_MS = 5000;  // a peer silent this long is gone
+constexpr uint32_t NET_LOOKUP_MS = 10000;  // a host's name not found by then is given up
 constexpr uint32_t NET_FINISH_MS = 3000;   // the most the end waits for the peer
 
 enum class NetPhase : uint8_t {

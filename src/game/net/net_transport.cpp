@@ -3,7 +3,11 @@
 #include <enet/enet.h>
 
 #include <array>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+
+#include "qor/platform/wrapper.h"
 
 namespace {
 
@@ -626,4 +630,77 @@ const char* net_address_error_text(NetAddressError e) {
       return "IPv6 addresses cannot be reached: give an IPv4 address or a name.";
   }
   return "";
+}
+
+// --- Host name lookups ---------------------------------------------------------
+
+namespace {
+
+// A lookup's stage, the one word both threads change. A slot's name is
+// written only while the slot is free (before its thread starts); its
+// answer only by its thread, before the stage says found.
+enum LookupStage : int { FREE, BUSY, BUSY_FORGOTTEN, FOUND, NOT_FOUND };
+constexpr std::size_t LOOKUP_NAME_MAX = 256;
+
+struct Lookup {
+  std::atomic<int> stage{FREE};
+  char name[LOOKUP_NAME_MAX] = {};
+  uint32_t host = 0;  // network byte order, as ENet keeps it
+};
+std::array<Lookup, NET_LOOKUPS> g_lookups;
+
+int lookup_thread(void* arg) {
+  Lookup& l = *static_cast<Lookup*>(arg);
+  ENetAddress address = {};
+  const bool found = enet_address_set_host(&address, l.name) == 0;
+  l.host = address.host;
+  int busy = BUSY;
+  if (!l.stage.compare_exchange_strong(busy, found ? FOUND : NOT_FOUND, std::memory_order_acq_rel)) {
+    l.stage.store(FREE, std::memory_order_release);  // forgotten meanwhile
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool net_is_numeric_address(const char* host) {
+  ENetAddress address = {};
+  return host != nullptr && *host != '\0' && enet_address_set_host_ip(&address, host) == 0;
+}
+
+int net_lookup_start(const char* host) {
+  if (host == nullptr || *host == '\0' || std::strlen(host) >= LOOKUP_NAME_MAX) return -1;
+  for (int i = 0; i < NET_LOOKUPS; i++) {
+    Lookup& l = g_lookups[static_cast<std::size_t>(i)];
+    int free = FREE;
+    if (!l.stage.compare_exchange_strong(free, BUSY, std::memory_order_acq_rel)) continue;
+    std::snprintf(l.name, sizeof l.name, "%s", host);
+    l.host = 0;
+    if (wrapper_run_thread(lookup_thread, &l) != 1) {
+      l.stage.store(FREE, std::memory_order_release);
+      return -1;
+    }
+    return i;
+  }
+  return -1;
+}
+
+NetLookup net_lookup_poll(int ticket, char* numeric) {
+  if (ticket < 0 || ticket >= NET_LOOKUPS) return NetLookup::not_found;
+  Lookup& l = g_lookups[static_cast<std::size_t>(ticket)];
+  const int stage = l.stage.load(std::memory_order_acquire);
+  if (stage == BUSY) return NetLookup::busy;
+  if (stage != FOUND) return NetLookup::not_found;
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(&l.host);
+  std::snprintf(numeric, NET_NUMERIC_MAX, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+  return NetLookup::found;
+}
+
+void net_lookup_forget(int ticket) {
+  if (ticket < 0 || ticket >= NET_LOOKUPS) return;
+  Lookup& l = g_lookups[static_cast<std::size_t>(ticket)];
+  int busy = BUSY;
+  if (!l.stage.compare_exchange_strong(busy, BUSY_FORGOTTEN, std::memory_order_acq_rel) && busy != BUSY_FORGOTTEN) {
+    l.stage.store(FREE, std::memory_order_release);  // done: free at once
+  }
 }

@@ -38,8 +38,9 @@
 //
 // Host names
 //   net_join resolves a name through the system resolver, which blocks the
-//   caller until it answers (numeric IPv4 addresses need no lookup). ENet
-//   1.3 speaks IPv4 only.
+//   caller until it answers (numeric IPv4 addresses need no lookup); the
+//   game looks names up first with net_lookup_start, on a thread of its
+//   own, and joins the numeric address found. ENet 1.3 speaks IPv4 only.
 //
 // Memory
 //   One static record, fixed pools; ENet allocates its peers once per
@@ -106,6 +107,26 @@ int net_host(const char* bind_address, uint16_t port);
 // name does not resolve or no endpoint is free. The attempt ends in a
 // connected or a disconnected event within the time-out.
 int net_join(const char* host, uint16_t port);
+
+// Looking a host name up without holding the caller: the system resolver
+// answers on a thread of its own (its own time-outs bound it). At most
+// NET_LOOKUPS at once; a lookup the caller forgets ends by itself and its
+// answer is dropped. Needs no net_init.
+constexpr int NET_LOOKUPS = 4;
+enum class NetLookup : uint8_t { busy, found, not_found };
+// True when `host` is a numeric IPv4 address (no lookup needed).
+bool net_is_numeric_address(const char* host);
+// Starts looking `host` up: a ticket (0..NET_LOOKUPS-1), or -1 when the
+// name is too long or empty, every lookup is still busy, or no thread
+// could be started.
+int net_lookup_start(const char* host);
+// The answer so far; found: the address, numeric ("a.b.c.d"), in
+// `numeric` (NET_NUMERIC_MAX bytes).
+constexpr int NET_NUMERIC_MAX = 16;
+NetLookup net_lookup_poll(int ticket, char* numeric);
+// The caller no longer wants the answer: the ticket is free for another
+// lookup once its thread is done.
+void net_lookup_forget(int ticket);
 // Closes an endpoint at once: its connections are told without waiting and
 // no more events come from it. Ignores an endpoint that is not open.
 void net_close(int endpoint);

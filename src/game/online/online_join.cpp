@@ -124,9 +124,8 @@ void start_join() {
   const SideControl side = side_control_of_setting(settings[SET_P2_CPU]);
   const uint8_t colour[2] = {static_cast<uint8_t>(game_player_colour_index(1, 0)),
                              static_cast<uint8_t>(game_player_colour_index(1, 1))};
-  // A host name is looked up by the system's resolver, which holds this
-  // tick (and the game) until it answers; a numeric address needs no
-  // lookup. Both are bounded by the system's own time-outs.
+  // A host name is looked up on a thread of its own (the session's word
+  // says so meanwhile); a numeric address needs no lookup.
   online_close_now();  // whatever an earlier attempt left open
   if (!net_session_join(join.field, side, colour, settings_net_delay(), online_hooks())) {
     say(net_session_message(), true);

@@ -68,7 +68,9 @@ int wrapper_audio_unlock();
 
 // --- Other services -------------------------------------------------------------
 using wrapper_thread_fn = int (*)(void*);
-void* wrapper_run_thread(wrapper_thread_fn fn, void* data);
+// Runs fn(data) on a thread of its own, detached (it ends by itself; its
+// result is dropped). Returns 1, or 0 when no thread could be started.
+int wrapper_run_thread(wrapper_thread_fn fn, void* data);
 int wrapper_set_clipboard_text(const char* text);
 int wrapper_copy_data_to_clipboard(int reserved, const char* text);
 int wrapper_copy_file_to_clipboard();

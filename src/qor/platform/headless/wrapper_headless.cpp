@@ -183,33 +183,28 @@ void headless_audio_callback(uint8_t* stream, int bytes) {
   mixaudio(nullptr, stream, bytes);
 }
 
-void* wrapper_run_thread(wrapper_thread_fn fn, void* data) {
+int wrapper_run_thread(wrapper_thread_fn fn, void* data) {
   struct Start {
     wrapper_thread_fn fn;
     void* data;
   };
   auto* start = static_cast<Start*>(std::malloc(sizeof(Start)));
-  if (!start) return nullptr;
+  if (!start) return 0;
   start->fn = fn;
   start->data = data;
-  auto* thread = static_cast<pthread_t*>(std::malloc(sizeof(pthread_t)));
-  if (!thread) {
-    std::free(start);
-    return nullptr;
-  }
   auto body = [](void* arg) -> void* {
     Start s = *static_cast<Start*>(arg);
     std::free(arg);
     s.fn(s.data);
     return nullptr;
   };
-  if (pthread_create(thread, nullptr, body, start) != 0) {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, body, start) != 0) {
     std::free(start);
-    std::free(thread);
-    return nullptr;
+    return 0;
   }
-  pthread_detach(*thread);
-  return thread;
+  pthread_detach(thread);
+  return 1;
 }
 
 int wrapper_set_clipboard_text(const char* text) {

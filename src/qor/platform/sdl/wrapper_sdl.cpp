@@ -203,8 +203,11 @@ void wrapper_delay(double seconds) {
 }
 
 // --- Services ----------------------------------------------------------------
-void* wrapper_run_thread(wrapper_thread_fn fn, void* data) {
-  return SDL_CreateThread(fn, "qorthread", data);
+int wrapper_run_thread(wrapper_thread_fn fn, void* data) {
+  SDL_Thread* thread = SDL_CreateThread(fn, "qorthread", data);
+  if (thread == nullptr) return 0;
+  SDL_DetachThread(thread);
+  return 1;
 }
 int wrapper_set_clipboard_text(const char* text) { return SDL_SetClipboardText(text); }
 int wrapper_copy_data_to_clipboard(int, const char* text) { return SDL_SetClipboardText(text); }
