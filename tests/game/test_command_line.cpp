@@ -120,7 +120,7 @@ TEST(CommandLine, HostJoinAndSeed) {
       {{"--host", "65535", "--arena", "2"}, 65535, nullptr, false, 0, 2},
       // The port is optional: the option after a bare --host is its own.
       {{"--host", "--arena", "1"}, 25700, nullptr, false, 0, 1},
-      {{"--join", "192.168.1.20"}, NO, "192.168.1.20", false, 0, S},
+      {{"--join", "127.0.0.20"}, NO, "127.0.0.20", false, 0, S},
       {{"--join=host.example:4000"}, NO, "host.example:4000", false, 0, S},
       // Checked by the join page, which says what is wrong with it.
       {{"--join", "not an address"}, NO, "not an address", false, 0, S},

@@ -44,12 +44,12 @@ TEST(OnlineAddresses, OnlyWholeShortAddressesAreTaken) {
   };
   const Case cases[] = {
       {"", true, {}},
-      {"192.168.1.20\n", true, {"192.168.1.20"}},
-      {"host.example:4000\r\n10.0.0.1:25700\n", true, {"host.example:4000", "10.0.0.1:25700"}},
+      {"127.0.0.20\n", true, {"127.0.0.20"}},
+      {"host.example:4000\r\n127.0.0.11:25700\n", true, {"host.example:4000", "127.0.0.11:25700"}},
       {"a\nb\nc\nd\ne\nf\n", true, {"a", "b", "c", "d", "e"}},  // five at most
       {"a\na\nb\n", true, {"a", "b"}},                        // each once
       {"\n\n  \nok\n", true, {"ok"}},                         // empty and blank lines
-      {"with space\n1.2.3.4:0\n1.2.3.999\n[::1]:80\nx:65536\nok:1\n", true, {"ok:1"}},
+      {"with space\n127.0.0.1:0\n127.0.0.999\n[::1]:80\nx:65536\nok:1\n", true, {"ok:1"}},
       {long_host + "\nshort\n", true, {"short"}},             // too long for the field
       {std::string("bin\0ary\nt\x01x\nok\n", 15), true, {"ok"}},
       {"\xff\xfe" "caf\xc3\xa9\nok\n", true, {"ok"}},          // not printable ASCII
@@ -121,8 +121,8 @@ class JoinPage : public MenuFixture {
 
 TEST_F(JoinPage, TypedRubbedOutPastedAndCheckedWhenJoining) {
   OnlineAddresses kept;
-  online_addresses_remember(&kept, "10.0.0.2");
-  online_addresses_remember(&kept, "10.0.0.1:4000");
+  online_addresses_remember(&kept, "127.0.0.12");
+  online_addresses_remember(&kept, "127.0.0.11:4000");
   online_addresses_save(kept);
   state_switch(online_join_state());
   const char* joined_from = under_cursor(0);
@@ -145,25 +145,25 @@ TEST_F(JoinPage, TypedRubbedOutPastedAndCheckedWhenJoining) {
   EXPECT_EQ(field(), "bad..host") << "a refused address stays to be put right";
 
   // The clipboard's first line, blanks around it dropped.
-  wrapper_set_clipboard_text("  192.168.0.9:31000 \nsecond line");
+  wrapper_set_clipboard_text("  127.0.0.9:31000 \nsecond line");
   hold(K_LCTRL);
   key(K_V);
   release(K_LCTRL);
   tick();
-  EXPECT_EQ(field(), "192.168.0.9:31000") << "the v of Ctrl+V is not typed";
+  EXPECT_EQ(field(), "127.0.0.9:31000") << "the v of Ctrl+V is not typed";
   type("0");  // port 310000
   key(K_KP_ENTER);
   EXPECT_TRUE(shows(net_address_error_text(NetAddressError::bad_port)));
 
   // Up and Down step through the kept addresses, newest first.
   key(K_DOWN);
-  EXPECT_EQ(field(), "10.0.0.1:4000");
+  EXPECT_EQ(field(), "127.0.0.11:4000");
   key(K_DOWN);
-  EXPECT_EQ(field(), "10.0.0.2");
+  EXPECT_EQ(field(), "127.0.0.12");
   key(K_DOWN);
   EXPECT_EQ(field(), "");
   key(K_UP);
-  EXPECT_EQ(field(), "10.0.0.2");
+  EXPECT_EQ(field(), "127.0.0.12");
 
   // The field holds an address's longest text.
   type(std::string(2 * ONLINE_ADDRESS_MAX, 'x').c_str());
@@ -174,29 +174,29 @@ TEST_F(JoinPage, TypedRubbedOutPastedAndCheckedWhenJoining) {
 
 TEST_F(JoinPage, APadPicksAKeptAddressAndTheMousePastes) {
   OnlineAddresses kept;
-  online_addresses_remember(&kept, "10.0.0.3");
+  online_addresses_remember(&kept, "127.0.0.13");
   online_addresses_save(kept);
   state_switch(online_join_state());
   // The D-pad of player 1's pad up from JOIN reaches the kept address
   // (the field is no button); the pad's attack button picks it.
   JoyState* pad = input_joy(0);
-  for (int i = 0; i < 8 && std::string(under_cursor(0)) != "10.0.0.3"; i++) {
+  for (int i = 0; i < 8 && std::string(under_cursor(0)) != "127.0.0.13"; i++) {
     pad->hats[0].y = -1;
     tick();
     pad->hats[0].y = 0;
     tick();
   }
-  ASSERT_STREQ(under_cursor(0), "10.0.0.3");
+  ASSERT_STREQ(under_cursor(0), "127.0.0.13");
   pad->button_count = 8;
   pad->buttons[2] = INPUT_WENT_DOWN | INPUT_HELD;  // X: attack
   tick();
   pad->buttons[2] = 0;
   tick();
-  EXPECT_EQ(field(), "10.0.0.3");
+  EXPECT_EQ(field(), "127.0.0.13");
 
-  wrapper_set_clipboard_text("10.0.0.4");
+  wrapper_set_clipboard_text("127.0.0.14");
   mouse_click(find("PASTE"));
-  EXPECT_EQ(field(), "10.0.0.4");
+  EXPECT_EQ(field(), "127.0.0.14");
   mouse_click(find("CANCEL"));
   EXPECT_EQ(state_current(), online_menu_state());
 }

@@ -209,9 +209,10 @@ int usage() {
                " [--save-replay FILE] [--wav FILE] [--until-end] [--check] [--cpu0 NAME] [--cpu1 NAME]"
                " [--rollback-check K]\n"
                "       vintrelplus-sim --replay FILE\n"
-               "       vintrelplus-sim (--host PORT [--bind ADDRESS] | --join HOST:PORT) [--impair SPEC]"
+               "       vintrelplus-sim (--host PORT [--bind ADDRESS] | --join HOST:PORT) [--impair SHAPE]"
                " [--delay TICKS] [--fps N] [--desync-at TICK] [--leave-at TICK] [match options]\n"
-               "NAME: human, idle, guard, easy, normal or hard\n");
+               "NAME: human, idle, guard, easy, normal or hard\n"
+               "SHAPE: delay=MS,jitter=MS,loss=PCT,dup=PCT,seed=N (what this side sends, for tests)\n");
   return 2;
 }
 

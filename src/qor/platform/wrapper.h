@@ -98,7 +98,7 @@ using wrapper_dir_fn = void (*)(const char* name, int is_folder, void* user);
 int wrapper_list_dir(const char* path, wrapper_dir_fn fn, void* user);
 
 // --- Network (platform/common/wrapper_net.cpp) ---------------------------------
-constexpr int WRAPPER_ADDRESS_TEXT = 16;  // "255.255.255.255" and its terminator
+constexpr int WRAPPER_ADDRESS_TEXT = 16;  // the longest dotted quad (15 characters) and its terminator
 // This machine's IPv4 addresses on the interfaces that are up, as dotted
 // text, each once: those other machines can reach first, loopback
 // (127.x.x.x) last. At most `max`; returns how many were written (0 when
