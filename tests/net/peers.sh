@@ -82,12 +82,35 @@ check_pair() {
     "$(value "$out/$name.host.txt" bytes_per_second_sent)" "$(value "$out/$name.guest.txt" bytes_per_second_sent)"
 }
 
+# A pair in which one side leaves, as a player quits (check_left NAME
+# LEAVER STAYER LEAVER_STATUS STAYER_STATUS): the other is told, both end
+# the match at the same tick and keep the same replay, which verifies.
+check_left() {
+  local name=$1 leaver=$2 stayer=$3 lstatus=$4 sstatus=$5 h side v
+  if [ "$lstatus" -ne 0 ] || [ "$sstatus" -eq 0 ] || ! grep -q '^message: your opponent left' "$out/$name.$stayer.txt"; then
+    echo "FAIL $name: exit $lstatus / $sstatus, the $stayer says $(grep ^message: "$out/$name.$stayer.txt")"; fail=1; return
+  fi
+  h=$(value "$out/$name.$leaver.txt" hash)
+  if [ "$h" != "$(value "$out/$name.$stayer.txt" hash)" ] ||
+     [ "$(value "$out/$name.$leaver.txt" ticks)" != "$(value "$out/$name.$stayer.txt" ticks)" ]; then
+    echo "FAIL $name: ended at $(value "$out/$name.$leaver.txt" ticks) $h / $(value "$out/$name.$stayer.txt" ticks) $(value "$out/$name.$stayer.txt" hash)"
+    fail=1; return
+  fi
+  for side in host guest; do
+    v=$("$sim" --replay "$out/$name.$side.vrp" | awk '/^hash:/{h=$2} /^verified:/{v=$2} END{print h, v}')
+    if [ "$v" != "$h yes" ]; then echo "FAIL $name: the $side's replay gives $v, not $h yes"; fail=1; return; fi
+  done
+  if ! cmp -s "$out/$name.host.vrp" "$out/$name.guest.vrp"; then echo "FAIL $name: the two replays differ"; fail=1; return; fi
+  printf '%-28s ok  both end at tick %s, equal replays\n' "$name" "$(value "$out/$name.$leaver.txt" ticks)"
+}
+
 MILD="delay=30,jitter=10,loss=1,dup=1,seed=3"
 BAD="delay=80,jitter=20,loss=5,dup=2,seed=9"
 TICKS=${PEER_TICKS:-600}
 FPS=${PEER_FPS:-120}
 
-# name | host options | guest options [| the name the guest joins]
+# name | host options | guest options [| the name the guest joins [| the side
+# that leaves: then both must end where it left, with equal replays]]
 matches=(
   "arena0-clean|--arena 0 --seed 11 --ticks $TICKS --fps $FPS|--fps $FPS|localhost"
   "arena1-mild|--arena 1 --seed 12 --ticks $TICKS --fps $FPS --impair $MILD|--fps $FPS --impair $MILD"
@@ -96,20 +119,28 @@ matches=(
   "arena4-mild|--arena 4 --seed 15 --ticks $TICKS --fps $FPS --impair $MILD|--fps $FPS --delay 0 --impair $MILD"
   "arena0-computers-bad|--arena 0 --seed 16 --ticks $TICKS --fps $FPS --cpu0 hard --impair $BAD|--fps $FPS --cpu1 normal --impair $BAD"
   "arena4-computer-end|--arena 4 --seed 17 --ticks 30000 --until-end --fps 600 --cpu0 hard|--fps 600 --cpu1 easy"
+  "left-host-mild|--arena 1 --seed 31 --ticks 6000 --fps 60 --leave-at 240 --impair $MILD|--fps 60 --impair ${MILD/seed=3/seed=4}||host"
+  "left-guest-mild|--arena 2 --seed 32 --ticks 6000 --fps 60 --impair $MILD|--fps 60 --leave-at 251 --impair ${MILD/seed=3/seed=5}||guest"
+  "left-host-bad|--arena 3 --seed 33 --ticks 6000 --fps 60 --leave-at 262 --impair $BAD|--fps 60 --impair ${BAD/seed=9/seed=6}||host"
+  "left-guest-bad|--arena 4 --seed 34 --ticks 6000 --fps 60 --cpu0 hard --impair $BAD|--fps 60 --leave-at 273 --impair ${BAD/seed=9/seed=7}||guest"
 )
 
 declare -A hp jp
 for m in "${matches[@]}"; do
-  IFS='|' read -r name hopts jopts jhost <<<"$m"
+  IFS='|' read -r name hopts jopts jhost _ <<<"$m"
   host_then_join "$name" "$hopts" "$jopts" "${jhost:-127.0.0.1}" || continue
   hp[$name]=$hpid; jp[$name]=$jpid
 done
 for m in "${matches[@]}"; do
-  IFS='|' read -r name _ _ _ <<<"$m"
+  IFS='|' read -r name _ _ _ leaver <<<"$m"
   [ -n "${hp[$name]:-}" ] || continue
   wait "${hp[$name]}"; hs=$?
   wait "${jp[$name]}"; js=$?
-  check_pair "$name" "$hs" "$js"
+  case $leaver in
+    host) check_left "$name" host guest "$hs" "$js" ;;
+    guest) check_left "$name" guest host "$js" "$hs" ;;
+    *) check_pair "$name" "$hs" "$js" ;;
+  esac
 done
 
 # --- Faults --------------------------------------------------------------------
@@ -142,47 +173,6 @@ host_then_join vanish "--arena 0 --seed 22 --ticks 6000 --fps 60" "--fps 60" && 
   fi
   wait "$jpid" 2>/dev/null
 }
-
-# A side that leaves, as a player quits, over a mild and a bad line, the host
-# or the guest: the other is told, both end the match at the same tick and
-# keep the same replay, which verifies.
-check_left() {
-  local name=$1 leaver=$2 stayer=$3 lstatus=$4 sstatus=$5 h side v
-  if [ "$lstatus" -ne 0 ] || [ "$sstatus" -eq 0 ] || ! grep -q '^message: your opponent left' "$out/$name.$stayer.txt"; then
-    echo "FAIL $name: exit $lstatus / $sstatus, the $stayer says $(grep ^message: "$out/$name.$stayer.txt")"; fail=1; return
-  fi
-  h=$(value "$out/$name.$leaver.txt" hash)
-  if [ "$h" != "$(value "$out/$name.$stayer.txt" hash)" ] ||
-     [ "$(value "$out/$name.$leaver.txt" ticks)" != "$(value "$out/$name.$stayer.txt" ticks)" ]; then
-    echo "FAIL $name: ended at $(value "$out/$name.$leaver.txt" ticks) $h / $(value "$out/$name.$stayer.txt" ticks) $(value "$out/$name.$stayer.txt" hash)"
-    fail=1; return
-  fi
-  for side in host guest; do
-    v=$("$sim" --replay "$out/$name.$side.vrp" | awk '/^hash:/{h=$2} /^verified:/{v=$2} END{print h, v}')
-    if [ "$v" != "$h yes" ]; then echo "FAIL $name: the $side's replay gives $v, not $h yes"; fail=1; return; fi
-  done
-  if ! cmp -s "$out/$name.host.vrp" "$out/$name.guest.vrp"; then echo "FAIL $name: the two replays differ"; fail=1; return; fi
-  printf '%-28s ok  both end at tick %s, equal replays\n' "$name" "$(value "$out/$name.$leaver.txt" ticks)"
-}
-lefts=(
-  "left-host-mild|host|--arena 1 --seed 31 --ticks 6000 --fps 60 --leave-at 240 --impair $MILD|--fps 60 --impair ${MILD/seed=3/seed=4}"
-  "left-guest-mild|guest|--arena 2 --seed 32 --ticks 6000 --fps 60 --impair $MILD|--fps 60 --leave-at 251 --impair ${MILD/seed=3/seed=5}"
-  "left-host-bad|host|--arena 3 --seed 33 --ticks 6000 --fps 60 --leave-at 262 --impair $BAD|--fps 60 --impair ${BAD/seed=9/seed=6}"
-  "left-guest-bad|guest|--arena 4 --seed 34 --ticks 6000 --fps 60 --cpu0 hard --impair $BAD|--fps 60 --leave-at 273 --impair ${BAD/seed=9/seed=7}"
-)
-declare -A who
-for m in "${lefts[@]}"; do
-  IFS='|' read -r name leaver hopts jopts <<<"$m"
-  host_then_join "$name" "$hopts" "$jopts" || continue
-  hp[$name]=$hpid; jp[$name]=$jpid; who[$name]=$leaver
-done
-for m in "${lefts[@]}"; do
-  IFS='|' read -r name _ _ _ <<<"$m"
-  [ -n "${who[$name]:-}" ] || continue
-  wait "${hp[$name]}"; hs=$?
-  wait "${jp[$name]}"; js=$?
-  if [ "${who[$name]}" = host ]; then check_left "$name" host guest "$hs" "$js"; else check_left "$name" guest host "$js" "$hs"; fi
-done
 
 # A third machine is turned away; random datagrams at the host change nothing.
 host_then_join full "--arena 1 --seed 23 --ticks 900 --fps $FPS" "--fps $FPS" && {

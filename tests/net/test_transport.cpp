@@ -529,6 +529,18 @@ TEST(NetAddress, ParsesHostAndPortAndRefusesBadInput) {
 // tickets stay taken until forgotten (at most NET_LOOKUPS), so an answer is
 // never handed to a later lookup. Only "localhost" is looked up: the
 // system's hosts file answers it, nothing goes on the network.
+// Calls done() every millisecond until it holds, for at most 10 s of real
+// time; whether it held.
+template <typename Done>
+bool within_ten_seconds(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 TEST(NetLookup, ANameIsLookedUpOffTheCallersThread) {
   EXPECT_TRUE(net_is_numeric_address("127.0.0.1"));
   EXPECT_FALSE(net_is_numeric_address("localhost"));
@@ -545,10 +557,7 @@ TEST(NetLookup, ANameIsLookedUpOffTheCallersThread) {
   for (const int t : tickets) {
     char numeric[NET_NUMERIC_MAX] = "";
     NetLookup answer = NetLookup::busy;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((answer = net_lookup_poll(t, numeric)) == NetLookup::busy && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    within_ten_seconds([&] { return (answer = net_lookup_poll(t, numeric)) != NetLookup::busy; });
     EXPECT_EQ(answer, NetLookup::found);
     EXPECT_STREQ(numeric, "127.0.0.1");
   }
@@ -558,17 +567,11 @@ TEST(NetLookup, ANameIsLookedUpOffTheCallersThread) {
   // Forgotten while busy or done: every ticket is free again once its
   // thread is through.
   for (const int t : tickets) net_lookup_forget(t);
-  int again = -1;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int started = 0;
-  while (started < NET_LOOKUPS && std::chrono::steady_clock::now() < until) {
-    again = net_lookup_start("localhost");
-    if (again >= 0) {
-      started++;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  within_ten_seconds([&] {
+    if (net_lookup_start("localhost") >= 0) started++;
+    return started == NET_LOOKUPS;
+  });
   EXPECT_EQ(started, NET_LOOKUPS);
   for (int t = 0; t < NET_LOOKUPS; t++) net_lookup_forget(t);
 }

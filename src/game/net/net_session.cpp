@@ -114,6 +114,18 @@ bool send(const NetMessage& m, NetChannel channel) {
   return n > 0 && net_send(s.peer, channel, bytes, static_cast<uint32_t>(n));
 }
 
+// Tells the peer this side is done (why, and the tick it names), then ends
+// the connection politely.
+void send_leave(NetLeave why, uint32_t tick) {
+  NetMessage m;
+  m.kind = NetKind::leave;
+  m.leave = why;
+  m.leave_tick = tick;
+  send(m, NetChannel::reliable);
+  net_flush();
+  say_goodbye();
+}
+
 bool send_to(NetPeer peer, const NetMessage& m) {
   uint8_t bytes[NET_PACKET_MAX];
   const std::size_t n = net_encode(m, bytes, sizeof bytes);
@@ -162,14 +174,8 @@ void compare_check(uint32_t tick) {
   const Check& b = s.theirs[(tick / CHECK_EVERY) % CHECKS_KEPT];
   if (!a.known || !b.known || a.tick != tick || b.tick != tick) return;
   if (a.hash == b.hash) return;
-  NetMessage m;
-  m.kind = NetKind::leave;
-  m.leave = NetLeave::out_of_step;
-  m.leave_tick = tick;
-  send(m, NetChannel::reliable);
-  net_flush();
   s.out_of_step_at = tick;
-  say_goodbye();
+  send_leave(NetLeave::out_of_step, tick);
   fail("the match went out of step");
 }
 
@@ -461,13 +467,7 @@ void finish_frame() {
   send_inputs();
   const uint32_t need = s.final_ticks;
   if (s.their_ack >= need || now_ms() - s.finishing_since_ms > NET_FINISH_MS) {
-    NetMessage m;
-    m.kind = NetKind::leave;
-    m.leave = NetLeave::finished;
-    m.leave_tick = s.final_ticks;
-    send(m, NetChannel::reliable);
-    net_flush();
-    say_goodbye();
+    send_leave(NetLeave::finished, s.final_ticks);
     s.phase = NetPhase::over;
   }
 }
@@ -614,13 +614,7 @@ void net_session_leave() {
     // Every command byte of ours first, on the ordered channel, so the peer
     // can end the match where this side does.
     if (s.phase == NetPhase::playing) send_inputs(NetChannel::reliable);
-    NetMessage m;
-    m.kind = NetKind::leave;
-    m.leave = NetLeave::left;
-    m.leave_tick = s.final_ticks;
-    send(m, NetChannel::reliable);
-    net_flush();
-    say_goodbye();
+    send_leave(NetLeave::left, s.final_ticks);
   }
   if (s.phase == NetPhase::playing) {
     rollback_rewind_to_final();
