@@ -5,21 +5,24 @@
 # fuzz/corpus/<name>/ (and the regression inputs); a finding stops the run
 # with the crashing input in build-fuzz/ (crash-*, timeout-*, oom-*).
 #
-#   scripts/fuzz.sh [--time SECONDS] [--runs N] [NAME...]
+#   scripts/fuzz.sh [--time SECONDS] [--runs N] [--build-only] [NAME...]
 #
 # --time caps each target's run (default 60 s), --runs caps its executions
-# (default: no cap). Without names every target runs. Prints one line of
+# (default: no cap), --build-only builds the targets and runs none. Without
+# names every target runs. Prints one line of
 # figures per target; exits non-zero on the first finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
 runs=-1
+build_only=0
 names=()
 while [ $# -gt 0 ]; do
   case $1 in
     --time) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --build-only) build_only=1; shift ;;
     *) names+=("$1"); shift ;;
   esac
 done
@@ -49,6 +52,7 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVINTREL_FUZZ=ON -DVINTREL_TESTS=
 targets=()
 for n in "${names[@]}"; do targets+=("fuzz-$n"); done
 cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)" >/dev/null
+[ "$build_only" -eq 0 ] || exit 0
 
 cd build-fuzz
 for n in "${names[@]}"; do
