@@ -69,7 +69,7 @@ echo "=== build-asan: short soak ==="
 
 if command -v clang++ >/dev/null 2>&1; then
   echo "=== build-fuzz: every fuzz target, a few seconds each ==="
-  ./scripts/fuzz.sh --time 12
+  ./scripts/fuzz.sh --time 12 --jobs "$jobs"
 fi
 echo "=== build-tsan: the audio tests under ThreadSanitizer ==="
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ./build-tsan/test_audio --gtest_brief=1
