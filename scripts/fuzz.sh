@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang) in build-fuzz/ and runs each for a
-# while, one after the other (or --jobs at a time), at low priority. Each keeps its growing
-# corpus in build-fuzz/corpus-<name>/ and starts from the seed corpus
-# fuzz/corpus/<name>/ (and the regression inputs); a finding stops the run
-# with the crashing input in build-fuzz/ (crash-*, timeout-*, oom-*).
+# while, one after the other (or --jobs at a time), at low priority. Each
+# keeps its growing corpus in build-fuzz/corpus-<name>/ and starts from the
+# seed corpus fuzz/corpus/<name>/ (and the regression inputs); a finding
+# stops the run with the crashing input in build-fuzz/ (crash-*, timeout-*,
+# oom-*).
 #
 #   scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [--build-only] [NAME...]
 #
 # --time caps each target's run (default 60 s), --runs caps its executions
 # (default: no cap), --jobs runs that many targets at a time (default 1),
 # --build-only builds the targets and runs none. Without names every target
-# runs. Prints one line of
-# figures per target; exits non-zero on the first finding.
+# runs. Prints one line of figures per target, in the order of the names;
+# exits non-zero once the targets running with a finding have stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

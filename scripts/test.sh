@@ -23,7 +23,7 @@ run_tests() {
 # Builds that only need the processor run at the lowest priority beside a
 # test suite: most of a suite's time goes to the end-to-end runs, which play
 # the real game in real time and leave the processor half idle. A failure
-# there still fails the whole run, with the end of its log.
+# there still fails the whole run, with the end of its log. One at a time.
 background_start() {  # what, log file, command...
   bg_what=$1 bg_log=$2; shift 2
   ( renice -n 19 -p "$BASHPID" >/dev/null; "$@" ) >"$bg_log" 2>&1 &
@@ -38,13 +38,11 @@ background_wait() {
   echo "=== $bg_what: done (log: $bg_log) ==="
 }
 later_builds() {
-  # A short libFuzzer run of every fuzz target where clang is installed, and
-  # the audio tests under ThreadSanitizer. (Both suites already replay each
-  # fuzz target's seed corpus, regression inputs and generated inputs
-  # through the same targets built with the normal compiler.)
-  if command -v clang++ >/dev/null 2>&1; then
-    ./scripts/fuzz.sh --build-only
-  fi
+  # The fuzz targets for a short libFuzzer run (fuzz.sh skips them without
+  # clang), and the audio tests under ThreadSanitizer. (Both suites already
+  # replay each fuzz target's seed corpus, regression inputs and generated
+  # inputs through the same targets built with the normal compiler.)
+  ./scripts/fuzz.sh --build-only
   configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINTREL_SANITIZE=thread -DVINTREL_BENCH=OFF
   cmake --build build-tsan --target test_audio -j"$jobs"
 }
@@ -67,10 +65,8 @@ background_wait
 echo "=== build-asan: short soak ==="
 ./scripts/soak.sh 200000 20000
 
-if command -v clang++ >/dev/null 2>&1; then
-  echo "=== build-fuzz: every fuzz target, a few seconds each ==="
-  ./scripts/fuzz.sh --time 12 --jobs "$jobs"
-fi
+echo "=== build-fuzz: every fuzz target, a few seconds each ==="
+./scripts/fuzz.sh --time 12 --jobs "$jobs"
 echo "=== build-tsan: the audio tests under ThreadSanitizer ==="
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ./build-tsan/test_audio --gtest_brief=1
 echo "=== all tests passed (normal, address/undefined and thread sanitizer builds, soak, fuzz runs) ==="
